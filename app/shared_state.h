@@ -1,0 +1,52 @@
+// The state both windows share for the whole run, and the build-time settings
+// as texts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/text.h"
+
+class TForm1;
+class Tqivdownserver;
+
+namespace app {
+
+using kit::Text;
+using kit::WideText;
+
+// Settings (build time).
+extern const Text NewsHomeUrl;
+extern const Text AdvertPageUrl;
+extern const Text ChannelPageUrl;
+extern const Text PopupTitleMarker;
+
+// The two windows.
+extern TForm1* Form1;
+extern Tqivdownserver* qivdownserver;
+
+// The channel's current download request.
+extern Text DownloadUrl;
+extern Text MovieName;
+
+// A captured page on its way to the scroll page.
+extern Text PageText;
+extern Text PageHead;
+extern Text PageBody;
+extern Text ScrollPage;
+extern std::vector<char> ReadBuffer;
+
+// The page-size monitor's samples.
+extern std::int32_t LineCount;
+extern std::int32_t PrevLineCount;
+
+// Every address or file name handed to a browser goes through here.
+extern WideText UrlBuffer;
+
+// Converts the text into UrlBuffer, whole, whatever its length, and returns it.
+const WideText& ToUrlBuffer(const Text& text);
+
+// Back to the values at program start (tests run many shows in one process).
+void ResetSharedState();
+
+}  // namespace app

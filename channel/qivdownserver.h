@@ -1,0 +1,41 @@
+// The channel window: movies in a cycle, a RealMedia clip, the download queue.
+#pragma once
+
+#include "controls/real_audio.h"
+#include "controls/shockwave_flash.h"
+#include "controls/web_browser.h"
+#include "kit/form.h"
+#include "kit/list_controls.h"
+#include "kit/std_controls.h"
+#include "kit/timer.h"
+
+class Tqivdownserver : public kit::TForm {
+public:
+    Tqivdownserver();
+
+    kit::TLabel* Label1;
+    controls::TWebBrowser* WebBrowser2;
+    kit::TPanel* Panel2;
+    controls::TWebBrowser* WebBrowser1;
+    kit::TListBox* ListBox1;
+    kit::TButton* Button1;
+    controls::TShockwaveFlash* ShockwaveFlash1;
+    kit::TButton* Button2;
+    kit::TEdit* Edit1;
+    kit::TComboBox* ComboBox3;
+    kit::TButton* Button3;
+    controls::TRealAudio* RealAudio1;
+    kit::TPanel* Panel1;
+    kit::TTimer* Timer11;
+    kit::TTimer* Timer14;
+
+    void FormCreate(kit::TObject* Sender);
+    void FormMouseDown(kit::TObject* Sender, kit::TMouseButton Button, int X, int Y);
+    void Button1Click(kit::TObject* Sender);
+    void Button2Click(kit::TObject* Sender);
+    void Button3Click(kit::TObject* Sender);
+    void Timer11Timer(kit::TObject* Sender);
+    void Timer14Timer(kit::TObject* Sender);
+    void WebBrowser1DocumentComplete(kit::TObject* Sender, const kit::WideText& URL);
+    void WebBrowser1StatusTextChange(kit::TObject* Sender, const kit::WideText& Text);
+};

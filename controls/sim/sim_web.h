@@ -1,0 +1,90 @@
+// The scripted web behind the simulated browser: addresses map to bytes,
+// a load delay, and what the page does once loaded (status texts, frames,
+// pop-ups). Local paths are read from the mapped disk.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/web_browser.h"
+
+namespace kit::sim {
+class SimPlatform;
+}
+
+namespace controls::sim {
+
+struct SimPage {
+    std::string bytes;
+    int delay_ms = 50;
+    bool never_finishes = false;
+    int frames = 0;  // extra document completions before the page's own
+    Text title;
+    // window.status values the page's script sets, at ms after the load.
+    std::vector<std::pair<int, Text>> statuses;
+    // Addresses the page asks to open in new windows, right after the load.
+    std::vector<Text> popups;
+};
+
+class SimWebBrowser;
+
+class SimWeb {
+public:
+    void AddPage(const Text& address, SimPage page) { pages_[address] = std::move(page); }
+    void RemovePage(const Text& address) { pages_.erase(address); }
+    // The page at address: scripted pages first, then local files.
+    std::optional<SimPage> Find(const Text& address) const;
+    std::size_t Requests(const Text& address) const;
+
+    // Runs when a page has loaded in a browser (a stand-in for page scripts
+    // that depend on the document, like the scroll page's).
+    std::function<void(SimWebBrowser& browser, const Text& address)> OnPageLoaded;
+
+private:
+    friend class SimWebBrowser;
+    std::map<Text, SimPage> pages_;
+    mutable std::map<Text, std::size_t> requests_;
+};
+
+class SimWebBrowser : public TWebBrowser {
+public:
+    SimWebBrowser(kit::TForm* owner, Text name, kit::sim::SimPlatform& platform);
+
+    void Navigate(const WideText& address) override;
+    void Stop() override;
+    void SaveDocument(const WideText& path) override;
+
+    // What a test can make the page or the user do.
+    void SetWindowStatus(const Text& text);  // a page script's window.status
+    void Hover(const Text& link);            // pointer on a link, then Leave()
+    void Leave();
+    // A page asks for a new window; true when it opened (nobody cancelled).
+    bool RequestNewWindow(const Text& address);
+
+    struct Navigation {
+        std::int64_t at_ms;
+        Text address;
+    };
+    const std::vector<Navigation>& Navigations() const { return navigations_; }
+    int Stops() const { return stops_; }
+    const Text& DocumentAddress() const { return document_address_; }
+    const std::optional<std::string>& Document() const { return document_; }
+    bool Loading() const { return loading_; }
+
+private:
+    void RaiseStatus(const Text& text);
+    void Loaded(const Text& address, const SimPage& page);
+
+    kit::sim::SimPlatform& platform_;
+    std::vector<Navigation> navigations_;
+    int stops_ = 0;
+    std::uint64_t generation_ = 0;
+    bool loading_ = false;
+    std::optional<std::string> document_;
+    Text document_address_;
+};
+
+}  // namespace controls::sim

@@ -1,0 +1,32 @@
+// The embedded browser control as the forms use it.
+#pragma once
+
+#include "kit/control.h"
+
+namespace controls {
+
+using kit::Text;
+using kit::WideText;
+
+class TWebBrowser : public kit::TControl {
+public:
+    using TControl::TControl;
+
+    // An "http://" address or a Windows-style local path; local files show as
+    // HTML whatever their extension.
+    virtual void Navigate(const WideText& address) = 0;
+    // Cancels the pending navigation.
+    virtual void Stop() = 0;
+    // Writes the current document's bytes, as the server sent them, to path;
+    // done when the call returns. Silent when there is no document.
+    virtual void SaveDocument(const WideText& path) = 0;
+
+    // A document finished loading (once per frame and once for the page).
+    std::function<void(kit::TObject* sender, const WideText& url)> OnDocumentComplete;
+    // Loading texts, hovered link addresses ("" on leaving), window.status.
+    std::function<void(kit::TObject* sender, const WideText& text)> OnStatusTextChange;
+    // A page asks for a new window; a handler may cancel it.
+    std::function<void(kit::TObject* sender, bool& cancel)> OnNewWindow2;
+};
+
+}  // namespace controls

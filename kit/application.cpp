@@ -1,0 +1,69 @@
+#include "kit/application.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "kit/exception.h"
+
+namespace kit {
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(Platform& platform) : platform_(platform) { Application = this; }
+
+TApplication::~TApplication() {
+    forms_.clear();  // forms may still reach the application while they go
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form) {
+    TForm& ref = *form;
+    forms_.push_back(std::move(form));
+    if (!main_form_) main_form_ = &ref;
+    platform_.AttachForm(ref);
+    if (ref.OnCreate) Dispatch([&ref] { ref.OnCreate(&ref); });
+}
+
+void TApplication::Run() {
+    if (!terminated_ && main_form_) platform_.RunLoop(*this);
+}
+
+void TApplication::Terminate() {
+    if (terminated_) return;
+    terminated_ = true;
+    platform_.Quit();
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowException(error);
+    }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    Text message = error.what();
+    if (message.empty() || message.back() != '.') message += '.';
+    Log("error: " + message);
+    platform_.ErrorBox(Title, message);
+}
+
+Platform& CurrentPlatform() { return Application->GetPlatform(); }
+
+void Log(const std::string& message) {
+    if (!Application) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return;
+    }
+    const std::int64_t now = Application->GetPlatform().NowMs();
+    char stamp[64];
+    const std::time_t wall = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&wall, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    Application->GetPlatform().Log(std::string(stamp) + " [+" + std::to_string(now) + " ms] " +
+                                   message);
+}
+
+}  // namespace kit

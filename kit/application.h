@@ -1,0 +1,63 @@
+// The application object: creates the forms, runs the loop, and is the one
+// dispatcher through which every event reaches a handler.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "kit/form.h"
+#include "kit/platform.h"
+
+namespace kit {
+
+class TApplication {
+public:
+    explicit TApplication(Platform& platform);
+    ~TApplication();
+
+    void Initialize() {}
+
+    // Builds the form (an exception there reaches the caller), attaches it to
+    // the platform, runs its OnCreate through the dispatcher and shows it when
+    // it is visible. The first form becomes the main form.
+    template <class F>
+    void CreateForm(F*& ref) {
+        auto form = std::make_unique<F>();
+        ref = form.get();
+        AddForm(std::move(form));
+    }
+
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Runs one event's handler. An exception escaping it ends the handler, is
+    // shown in an error box and logged; the program goes on.
+    void Dispatch(const std::function<void()>& handler);
+    void ShowException(const std::exception& error);
+
+    TForm* MainForm() const { return main_form_; }
+    const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
+    Platform& GetPlatform() { return platform_; }
+
+    Text Title = "newstv";
+
+private:
+    void AddForm(std::unique_ptr<TForm> form);
+
+    Platform& platform_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* main_form_ = nullptr;
+    bool terminated_ = false;
+};
+
+// The one application object of the program (set while one exists).
+extern TApplication* Application;
+
+// Shorthands for the forms.
+Platform& CurrentPlatform();
+void Log(const std::string& message);
+
+}  // namespace kit

@@ -1,0 +1,99 @@
+#include "kit/text.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace kit {
+
+namespace {
+
+std::string_view UpToZero(std::string_view s) {
+    const auto zero = s.find('\0');
+    return zero == std::string_view::npos ? s : s.substr(0, zero);
+}
+
+// Converts between two iconv encodings; unconvertible input is replaced by
+// `replacement` (already encoded in the target) and skipped by `skip` bytes.
+std::string Convert(const char* to, const char* from, std::string_view input,
+                    std::string_view replacement, std::size_t skip) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+    std::string out;
+    out.resize(input.size() * 4 + 16);
+    char* in_ptr = const_cast<char*>(input.data());
+    std::size_t in_left = input.size();
+    std::size_t written = 0;
+    while (in_left > 0) {
+        char* out_ptr = out.data() + written;
+        std::size_t out_left = out.size() - written;
+        const std::size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+        written = out.size() - out_left;
+        if (rc != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+        } else {  // EILSEQ or EINVAL: replace the offending unit and go on
+            if (out.size() - written < replacement.size()) out.resize(out.size() * 2 + 16);
+            std::memcpy(out.data() + written, replacement.data(), replacement.size());
+            written += replacement.size();
+            const std::size_t step = std::min(skip, in_left);
+            in_ptr += step;
+            in_left -= step;
+        }
+    }
+    iconv_close(cd);
+    out.resize(written);
+    return out;
+}
+
+}  // namespace
+
+int FindPos(std::string_view text, std::string_view marker) {
+    text = UpToZero(text);
+    marker = UpToZero(marker);
+    if (text.empty() || marker.empty() || marker.size() > text.size()) return 0;
+    std::size_t i = 0;
+    while (i + marker.size() <= text.size()) {
+        if (text.compare(i, marker.size(), marker) == 0) return static_cast<int>(i) + 1;
+        // A lead byte and its trail byte form one character: never start a
+        // match on the trail byte.
+        i += (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+    }
+    return 0;
+}
+
+Text SubText(std::string_view text, int start, int count) {
+    if (text.empty() || count <= 0) return {};
+    if (start < 1) start = 1;
+    const auto begin = static_cast<std::size_t>(start - 1);
+    if (begin >= text.size()) return {};
+    return Text(text.substr(begin, static_cast<std::size_t>(count)));
+}
+
+Text IntToText(long long value) { return std::to_string(value); }
+
+WideText ToWide(std::string_view ansi) {
+    const std::string bytes = Convert("UTF-16LE", "GBK", ansi, std::string("\xFD\xFF", 2), 1);
+    WideText wide(bytes.size() / 2, u'\0');
+    std::memcpy(wide.data(), bytes.data(), wide.size() * 2);
+    return wide;
+}
+
+Text FromWide(std::u16string_view wide) {
+    std::string bytes(wide.size() * 2, '\0');
+    std::memcpy(bytes.data(), wide.data(), bytes.size());
+    return Convert("GBK", "UTF-16LE", bytes, "?", 2);
+}
+
+std::string AnsiToUtf8(std::string_view ansi) {
+    return Convert("UTF-8", "GBK", ansi, "\xEF\xBF\xBD", 1);
+}
+
+Text Utf8ToAnsi(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8, "?", 1); }
+
+}  // namespace kit

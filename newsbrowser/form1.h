@@ -1,0 +1,76 @@
+// The main window: the news auto-browser.
+#pragma once
+
+#include "controls/web_browser.h"
+#include "kit/form.h"
+#include "kit/list_controls.h"
+#include "kit/platform.h"
+#include "kit/std_controls.h"
+#include "kit/timer.h"
+
+using kit::Text;
+using kit::TObject;
+using kit::WideText;
+
+class TForm1 : public kit::TForm {
+public:
+    TForm1();
+
+    // Components, in the order the class declares them.
+    controls::TWebBrowser* WebBrowser1;
+    kit::TButton* Button1;
+    kit::TButton* Button2;
+    kit::TEdit* Edit1;
+    kit::TListBox* ListBox1;
+    kit::TListBox* ListBox2;
+    kit::TEdit* Edit2;
+    controls::TWebBrowser* WebBrowser2;
+    kit::TListBox* ListBox3;
+    kit::TTimer* Timer1;
+    kit::TButton* Button3;
+    kit::TEdit* Edit3;
+    kit::TTimer* Timer2;
+    kit::TEdit* Edit4;
+    kit::TTimer* Timer3;
+    kit::TListBox* ListBox4;
+    controls::TWebBrowser* WebBrowser3;
+    controls::TWebBrowser* WebBrowser4;
+    kit::TListBox* ListBox5;
+    kit::TTimer* Timer4;
+    kit::TPanel* Panel1;
+    kit::TListBox* ListBox6;
+    kit::TPanel* Panel2;
+    kit::TPanel* Panel3;
+
+    // Event handlers, bound by the form layout.
+    void FormClick(TObject* Sender);
+    void FormCreate(TObject* Sender);
+    void FormDeactivate(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void Panel1Click(TObject* Sender);
+    void Panel2Click(TObject* Sender);
+    void ListBox2Click(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void Timer2Timer(TObject* Sender);
+    void Timer3Timer(TObject* Sender);
+    void Timer4Timer(TObject* Sender);
+    void WebBrowser1StatusTextChange(TObject* Sender, const WideText& Text);
+    void WebBrowser1DocumentComplete(TObject* Sender, const WideText& URL);
+    void WebBrowser2StatusTextChange(TObject* Sender, const WideText& Text);
+    void WebBrowser2NewWindow2(TObject* Sender, bool& Cancel);
+    void WebBrowser3StatusTextChange(TObject* Sender, const WideText& Text);
+    void WebBrowser3NewWindow2(TObject* Sender, bool& Cancel);
+    void WebBrowser4StatusTextChange(TObject* Sender, const WideText& Text);
+    void WebBrowser4DocumentComplete(TObject* Sender, const WideText& URL);
+
+    // Sets Edit1 (address) and Edit2 (title) from one headline item.
+    void ParseHeadlineItem(const Text& item);
+
+private:
+    void LoadTemplates();
+};
+
+// The enumeration callback of the pop-up closer: true to go on.
+bool ClosePopupProc(kit::WindowId window, long param);

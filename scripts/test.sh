@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test: unit and scenario tests under the
+# sanitizers, then the window tests in real Qt windows under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+bash scripts/build.sh --tests
+
+echo "== unit and scenario tests (address + undefined-behaviour sanitizers)"
+ctest --test-dir build-asan --output-on-failure -j2
+
+if [ -n "$(ctest --test-dir build -N -L window | grep -E '^ +Test +#')" ]; then
+  echo "== window tests (Qt under Xvfb)"
+  mkdir -p artifacts
+  [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+  xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build -L window --output-on-failure
+fi

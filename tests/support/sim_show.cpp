@@ -1,0 +1,50 @@
+#include "support/sim_show.h"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("newstv-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_ / "cwd");
+    previous_cwd_ = fs::current_path();
+    fs::current_path(path_ / "cwd");
+    kit::SetDriveRoot(path_ / "drives");
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    fs::current_path(previous_cwd_, ec);
+    fs::remove_all(path_, ec);
+}
+
+kit::Text Gbk(std::string_view utf8) { return kit::Utf8ToAnsi(utf8); }
+
+SimShow::SimShow() : sim_(std::make_unique<kit::sim::SimPlatform>()) {
+    app::ResetSharedState();
+}
+
+SimShow::~SimShow() {
+    application_.reset();
+    app::ResetSharedState();
+}
+
+void SimShow::StartMainWindowOnly() {
+    application_ = std::make_unique<kit::TApplication>(*sim_);
+    application_->Initialize();
+    application_->CreateForm(app::Form1);
+}
+
+void SimShow::Start() {
+    StartMainWindowOnly();
+    application_->CreateForm(app::qivdownserver);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,62 @@
+// A whole program on the simulator: a fresh drive root and current directory,
+// the application and both windows, and virtual time to run them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/shared_state.h"
+#include "channel/qivdownserver.h"
+#include "controls/sim/sim_players.h"
+#include "controls/sim/sim_web.h"
+#include "kit/application.h"
+#include "kit/files.h"
+#include "kit/sim/sim_platform.h"
+#include "newsbrowser/form1.h"
+
+namespace testing_support {
+
+// A scratch folder that is removed again; the drive root lives inside it.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_cwd_;
+};
+
+// Bytes of a UTF-8 literal in GBK.
+kit::Text Gbk(std::string_view utf8);
+
+class SimShow : public ::testing::Test {
+protected:
+    SimShow();
+    ~SimShow() override;
+
+    // Builds both windows as start-up does (the front page and advert pages
+    // should be scripted before).
+    void Start();
+    void StartMainWindowOnly();
+
+    kit::sim::SimPlatform& sim() { return *sim_; }
+    controls::sim::SimWeb& web() { return sim_->Web(); }
+    TForm1& form1() { return *app::Form1; }
+    Tqivdownserver& channel() { return *app::qivdownserver; }
+    controls::sim::SimWebBrowser& browser(const char* name) {
+        return *sim_->Browser("Form1", name);
+    }
+    controls::sim::SimWebBrowser& channel_browser(const char* name) {
+        return *sim_->Browser("qivdownserver", name);
+    }
+
+    ScratchDir scratch_;
+    std::unique_ptr<kit::sim::SimPlatform> sim_;
+    std::unique_ptr<kit::TApplication> application_;
+};
+
+}  // namespace testing_support
