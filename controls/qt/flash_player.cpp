@@ -1,0 +1,206 @@
+#include "controls/qt/flash_player.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include "controls/qt/factories.h"
+#include "controls/qt/flash_host_page.h"
+#include "controls/qt/flash_swf_frames.h"
+#include "kit/application.h"
+#include "kit/files.h"
+
+namespace controls::qt {
+
+namespace {
+
+// Only local files (and what the page makes itself) may be loaded.
+class LocalOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != "file" && scheme != "data" && scheme != "blob" && scheme != "about") {
+            info.block(true);
+        }
+    }
+};
+
+// One off-the-record profile for the Flash player, apart from the browsers'.
+QWebEngineProfile* FlashProfile() {
+    static QWebEngineProfile* profile = [] {
+        auto* p = new QWebEngineProfile(QCoreApplication::instance());
+        p->setUrlRequestInterceptor(new LocalOnly(p));
+        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        return p;
+    }();
+    return profile;
+}
+
+class FlashPage : public QWebEnginePage {
+public:
+    FlashPage(QWebEngineProfile* profile, QObject* parent, std::function<void(QString)> report)
+        : QWebEnginePage(profile, parent), report_(std::move(report)) {}
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                  const QString&) override {
+        static const QString prefix = QString::fromLatin1(kFlashReportPrefix);
+        if (message.startsWith(prefix)) report_(message.mid(prefix.size()));
+    }
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool is_main_frame) override {
+        // The movie may ask for other pages (getURL): the player stays put.
+        return !is_main_frame || url.scheme() == "file" || url.scheme() == "data";
+    }
+
+private:
+    std::function<void(QString)> report_;
+};
+
+// Ruffle's files: set by NEWSTV_RUFFLE_DIR, next to the program (ruffle/), or
+// in node_modules of a folder above it (the source tree of a build).
+QString RuffleDir() {
+    const QString from_env = qEnvironmentVariable("NEWSTV_RUFFLE_DIR");
+    if (!from_env.isEmpty()) return from_env;
+    QDir dir(QCoreApplication::applicationDirPath());
+    if (QFileInfo::exists(dir.filePath("ruffle/ruffle.js"))) return dir.filePath("ruffle");
+    do {
+        const QString candidate = dir.filePath("node_modules/@ruffle-rs/ruffle");
+        if (QFileInfo::exists(candidate + "/ruffle.js")) return candidate;
+    } while (dir.cdUp());
+    return {};
+}
+
+}  // namespace
+
+FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
+    : TShockwaveFlash(owner, std::move(name)) {
+    clock_.start();
+    view_ = new QWebEngineView();
+    view_->setContextMenuPolicy(Qt::NoContextMenu);  // Ruffle draws its own menu
+    page_ = new FlashPage(FlashProfile(), view_, [this](const QString& line) { Report(line); });
+    auto* settings = page_->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+    page_->setBackgroundColor(Qt::black);
+    view_->setPage(page_);
+
+    const QString ruffle = RuffleDir();
+    if (ruffle.isEmpty()) {
+        kit::Log("Flash player: Ruffle not found (run npm ci, or set NEWSTV_RUFFLE_DIR)");
+    }
+    page_->setHtml(FlashHostPage(), QUrl::fromLocalFile(ruffle + "/host.html"));
+
+    pulse_.setInterval(100);
+    QObject::connect(&pulse_, &QTimer::timeout, [this] {
+        if (!ready_) watch_.Waiting(Now());
+        watch_.Pulse(Now());
+    });
+    pulse_.start();
+}
+
+FlashPlayer::~FlashPlayer() {
+    pulse_.stop();
+    delete view_.data();  // the page goes with it, before the shared profile
+}
+
+QWidget* FlashPlayer::Widget() { return view_.data(); }
+
+void FlashPlayer::Report(const QString& line) {
+    const QStringList parts = line.split(':');
+    const QString kind = parts.value(0);
+    if (kind == "ready") {
+        ready_ = true;
+        watch_.Waiting(Now());
+        const QStringList scripts = std::exchange(pending_, {});
+        for (const QString& script : scripts) Run(script);
+    } else if (kind == "frame" && parts.value(1).toInt() == generation_) {
+        watch_.Frame(Now(), parts.value(2).toInt());
+    } else if (kind == "error" && parts.value(1).toInt() == generation_ && generation_ != 0) {
+        kit::Log("Flash player: cannot play " + movie_ + ": " +
+                 line.section(':', 2).toStdString());
+        watch_.Failed();
+    }
+}
+
+void FlashPlayer::Run(const QString& script) {
+    if (!ready_) {
+        // Only the latest movie matters while the engine is still loading.
+        if (script.startsWith("newstv.load") || script.startsWith("newstv.clear")) {
+            pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                          [](const QString& s) {
+                                              return s.startsWith("newstv.load") ||
+                                                     s.startsWith("newstv.clear");
+                                          }),
+                           pending_.end());
+        }
+        pending_.push_back(script);
+        return;
+    }
+    page_->runJavaScript(script);
+}
+
+void FlashPlayer::SetMovie(const kit::Text& path) {
+    movie_ = path;
+    LoadMovie();
+}
+
+void FlashPlayer::LoadMovie() {
+    const int generation = ++generation_;
+    // The previous movie's file is no longer needed.
+    QFile::remove(movies_.filePath(QString("movie-%1.swf").arg(generation - 2)));
+
+    QFile file(QString::fromStdString(kit::MapPath(movie_).string()));
+    SwfFrames swf;
+    const bool readable = QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly);
+    if (!readable || !PrepareSwf(file.readAll(), swf)) {
+        // No movie to show (no file, a folder, not a .swf): the stage is
+        // emptied and the player reports that it does not play.
+        watch_.Failed();
+        Run(QString("newstv.clear(%1)").arg(generation));
+        return;
+    }
+    const QString served = movies_.filePath(QString("movie-%1.swf").arg(generation));
+    QFile out(served);
+    if (!out.open(QIODevice::WriteOnly) || out.write(swf.movie) != swf.movie.size()) {
+        kit::Log("Flash player: cannot prepare " + movie_);
+        watch_.Failed();
+        return;
+    }
+    out.close();
+    watch_.Loaded(Now(), swf.frame_rate, swf.total_frames, swf.reports_frames);
+    watch_.SetPaused(Now(), !playing_);
+    Run(QString("newstv.load(%1, \"%2\")")
+            .arg(generation)
+            .arg(QString::fromLatin1(QUrl::fromLocalFile(served).toEncoded())));
+}
+
+void FlashPlayer::SetPlaying(bool playing) {
+    playing_ = playing;
+    watch_.SetPaused(Now(), !playing);
+    Run(playing ? "newstv.play()" : "newstv.pause()");
+}
+
+bool FlashPlayer::IsPlaying() { return watch_.IsPlaying(); }
+
+void FlashPlayer::SetFrameNum(int frame) {
+    // Ruffle cannot seek from outside: the first frame means loading the
+    // movie again, unless it is still on its way in.
+    if (frame != 1 || movie_.empty()) return;
+    if (watch_.FrameNum() <= 1) return;
+    LoadMovie();
+}
+
+std::unique_ptr<TShockwaveFlash> MakeShockwaveFlash(kit::TForm* owner, kit::Text name) {
+    return std::make_unique<FlashPlayer>(owner, std::move(name));
+}
+
+}  // namespace controls::qt

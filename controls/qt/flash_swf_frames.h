@@ -1,0 +1,25 @@
+// Prepares a .swf movie for the Flash player's frame counter: every frame of
+// the main timeline gets an fscommand("frame", "n") action in front, so the
+// player learns which frame is shown and when the movie stops by itself.
+#pragma once
+
+#include <QByteArray>
+
+namespace controls::qt {
+
+struct SwfFrames {
+    // The movie as handed to the player: uncompressed, with the frame reports
+    // when they could be added, else the original bytes.
+    QByteArray movie;
+    int total_frames = 0;
+    double frame_rate = 0;  // frames per second from the header
+    // True when every frame reports itself. False for movies whose frame
+    // actions the player never runs (ActionScript 3) and for those we cannot
+    // read (LZMA-compressed, damaged).
+    bool reports_frames = false;
+};
+
+// False when the bytes are no .swf at all.
+bool PrepareSwf(const QByteArray& original, SwfFrames& out);
+
+}  // namespace controls::qt
