@@ -1,9 +1,41 @@
 // The pop-up closer.
 #include "app/shared_state.h"
+#include "kit/application.h"
 #include "newsbrowser/form1.h"
+#include "newsbrowser/popup_pass.h"
 
-void TForm1::FormClick(TObject* /*Sender*/) {}
-void TForm1::FormDeactivate(TObject* /*Sender*/) {}
-void TForm1::Timer4Timer(TObject* /*Sender*/) {}
+namespace {
 
-bool ClosePopupProc(kit::WindowId /*window*/, long /*param*/) { return true; }
+// Titles are read with room for 99 bytes and the terminator.
+constexpr int kTitleBufferBytes = 100;
+
+}  // namespace
+
+bool ClosePopupProc(kit::WindowId window, long /*param*/) {
+    kit::Platform& platform = kit::CurrentPlatform();
+    // Our own windows carry status texts in their captions, which may hold
+    // the marker; closing the main window would end the program.
+    if (platform.IsOwnWindow(window)) return true;
+    const Text title = platform.WindowTitle(window, kTitleBufferBytes);
+    if (kit::FindPos(title, app::PopupTitleMarker) == 0) return true;
+    platform.SendCloseCommand(window);
+    return false;
+}
+
+void RunPopupPass() {
+    for (const kit::WindowId window : kit::CurrentPlatform().TopLevelWindows()) {
+        if (!ClosePopupProc(window, 0)) return;
+    }
+}
+
+void TForm1::FormClick(TObject* /*Sender*/) {
+    RunPopupPass();
+}
+void TForm1::FormDeactivate(TObject* /*Sender*/) {
+    RunPopupPass();
+}
+
+// Clicks the window from code, which runs FormClick.
+void TForm1::Timer4Timer(TObject* /*Sender*/) {
+    Click();
+}

@@ -1,0 +1,6 @@
+// One pass of the pop-up closer over the desktop's top-level windows.
+#pragma once
+
+// Closes the first window, topmost first, whose title holds the pop-up
+// marker; never one of the program's own windows.
+void RunPopupPass();

@@ -1,0 +1,73 @@
+// The main window on the simulator with its start-up loads settled, and the
+// texts the show's tests speak in.
+#pragma once
+
+#include <string>
+
+#include "support/sim_show.h"
+
+namespace cycle_testing {
+
+using testing_support::Gbk;
+
+inline const kit::Text kReadEnd = "readok...end";
+
+// A playlist entry as the extraction cuts it from the front page.
+inline kit::Text HeadlineItem(const std::string& address, const std::string& utf8_title) {
+    return "<li class=x><a href=" + address + " target=_blank>" + Gbk(utf8_title) + "</a></";
+}
+
+inline std::string ArticleAddress(int n) {
+    return "http://127.0.0.1:18080/news/" + std::to_string(n) + ".shtml";
+}
+
+class MainWindowShow : public testing_support::SimShow {
+  protected:
+    // Start-up sends the loader and the advert strip off; both loads and
+    // their status texts are over after 100 ms, before the first tick.
+    // The front page never arrives (so ListBox1 stays as a test fills it)
+    // unless the test scripted it.
+    void StartQuiet() {
+        ScriptStartPages();
+        StartMainWindowOnly();
+        sim().RunFor(100);
+    }
+    void StartBothQuiet() {
+        ScriptStartPages();
+        Start();
+        sim().RunFor(100);
+    }
+    void ScriptStartPages() {
+        if (!web().Find(app::NewsHomeUrl)) {
+            controls::sim::SimPage front;
+            front.never_finishes = true;
+            web().AddPage(app::NewsHomeUrl, front);
+        }
+        if (!web().Find(app::AdvertPageUrl)) {
+            controls::sim::SimPage advert;
+            advert.bytes = "<html><body>advert</body></html>";
+            advert.delay_ms = 30;
+            web().AddPage(app::AdvertPageUrl, advert);
+        }
+    }
+    // A playlist of n entries that give no address.
+    void FillPlaylistWithoutAddresses(int n) {
+        form1().ListBox2->Items().Clear();
+        for (int i = 0; i < n; ++i) {
+            form1().ListBox2->Items().Add("<li class=x>" + std::to_string(i) + "</");
+        }
+    }
+    void FillLines(int n) {
+        std::vector<kit::Text> lines(static_cast<std::size_t>(n), "<p>line</p>");
+        form1().ListBox1->Items().Assign(std::move(lines));
+    }
+    std::size_t LoaderVisits(const std::string& address) {
+        std::size_t visits = 0;
+        for (const auto& nav : browser("WebBrowser1").Navigations()) {
+            if (nav.address == address) ++visits;
+        }
+        return visits;
+    }
+};
+
+}  // namespace cycle_testing

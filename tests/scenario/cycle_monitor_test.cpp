@@ -1,0 +1,72 @@
+// The page-size monitor (Timer2): its samples in Edit4 and its one trigger.
+#include <gtest/gtest.h>
+
+#include "cycle_fixture.h"
+
+namespace {
+
+class Monitor : public cycle_testing::MainWindowShow {};
+
+TEST_F(Monitor, ItsFirstTickOnAnEmptyListReadsZeroTwice) {
+    StartQuiet();
+    EXPECT_EQ(form1().Edit4->GetText(), "");
+    sim().RunFor(900);  // to 1000 ms: the first tick
+    EXPECT_EQ(form1().Edit4->GetText(), "0..readok0..readok");
+    EXPECT_TRUE(form1().Timer2->Enabled());
+}
+
+struct Samples {
+    std::vector<int> lines;  // ListBox1's line count at each tick
+    int fires_at;            // 1-based tick, 0 for never
+};
+
+void PrintTo(const Samples& s, std::ostream* os) {
+    *os << ::testing::PrintToString(s.lines) << " fires at " << s.fires_at;
+}
+
+class MonitorTrigger : public cycle_testing::MainWindowShow,
+                       public ::testing::WithParamInterface<Samples> {};
+
+TEST_P(MonitorTrigger, FiresOnceOnTwoEqualSamplesAbove1000) {
+    const Samples& c = GetParam();
+    StartQuiet();
+    int previous = 0;
+    for (std::size_t tick = 1; tick <= c.lines.size(); ++tick) {
+        const int lines = c.lines[tick - 1];
+        FillLines(lines);
+        sim().RunFor(1000);
+        EXPECT_EQ(form1().Edit4->GetText(),
+                  std::to_string(lines) + "..readok" + std::to_string(previous) + "..readok")
+            << "tick " << tick;
+        EXPECT_EQ(app::LineCount, lines);
+        EXPECT_EQ(app::PrevLineCount, lines);
+        const bool fired = static_cast<int>(tick) == c.fires_at;
+        EXPECT_EQ(form1().Timer2->Enabled(), !fired) << "tick " << tick;
+        if (fired) break;
+        previous = lines;
+    }
+    if (c.fires_at == 0) {
+        EXPECT_TRUE(form1().Timer4->Enabled());
+        return;
+    }
+    EXPECT_FALSE(form1().Timer3->Enabled());
+    EXPECT_FALSE(form1().Timer4->Enabled());
+    // Never again: later pages leave the samples where they were.
+    const auto text = form1().Edit4->GetText();
+    const int last = app::LineCount;
+    FillLines(3000);
+    sim().RunFor(10000);
+    EXPECT_EQ(form1().Edit4->GetText(), text);
+    EXPECT_EQ(app::LineCount, last);
+    EXPECT_EQ(app::PrevLineCount, last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, MonitorTrigger,
+                         ::testing::Values(Samples{{1000, 1000, 1000, 1000}, 0},
+                                           Samples{{1001, 1001}, 2}, Samples{{1001, 1002, 1002}, 3},
+                                           Samples{{2000, 1500, 1500}, 3},
+                                           Samples{{0, 1001, 1001}, 3},
+                                           Samples{{1001, 1000, 1001, 1001}, 4},
+                                           Samples{{5, 5, 5}, 0}));
+
+}  // namespace
