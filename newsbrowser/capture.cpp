@@ -1,5 +1,60 @@
 // Page capture: every page the loader finishes becomes the scroll page.
 #include "app/shared_state.h"
+#include "kit/application.h"
+#include "kit/exception.h"
+#include "kit/files.h"
 #include "newsbrowser/form1.h"
+#include "newsbrowser/page_split.h"
 
-void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*URL*/) {}
+namespace {
+
+const char kPageFile[] = "c:\\news.dat";
+const char kScrollFile[] = "C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm";
+// Smaller documents (error pages, frames) are listed but not rebuilt.
+constexpr std::uintmax_t kMinPageBytes = 1000;
+
+}  // namespace
+
+void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*URL*/) {
+    if (kit::FileExists(kPageFile)) kit::DeleteFile(kPageFile);
+    WebBrowser1->SaveDocument(app::ToUrlBuffer(kPageFile));
+    ListBox1->Items().LoadFromFile(kPageFile);
+
+    const auto size = kit::FileSize(kPageFile);
+    if (!size || *size < kMinPageBytes) return;
+
+    // The whole page, whatever its size, in a buffer of its own for this
+    // capture; the previous capture's buffer goes.
+    auto bytes = kit::ReadFileBytes(kPageFile);
+    if (!bytes) throw kit::EFOpenError("Cannot open file " + Text(kPageFile));
+    app::ReadBuffer = std::vector<char>(bytes->begin(), bytes->end());
+    bytes.reset();
+
+    const std::string_view buffer(app::ReadBuffer.data(), app::ReadBuffer.size());
+    app::PageText = Text(newsbrowser::UpToFirstZero(buffer));
+    auto parts = newsbrowser::SplitAtBodyTag(app::PageText);
+    if (!parts) return;
+    app::PageHead = std::move(parts->head);
+    app::PageBody = std::move(parts->body);
+    app::ScrollPage =
+        newsbrowser::ComposeScrollPage(app::PageHead, ListBox3->Items().GetText(), app::PageBody);
+
+    if (kit::FileExists(kScrollFile)) kit::DeleteFile(kScrollFile);
+    if (!kit::WriteFileBytes(kScrollFile, app::ScrollPage)) {
+        // Showing a stale or missing page would stall the cycle unnoticed.
+        throw kit::EFOpenError("Cannot create file " + Text(kScrollFile));
+    }
+
+    const Text& address = Edit1->GetText();
+    if (address != app::NewsHomeUrl && !address.empty() && app::PrevLineCount == app::LineCount &&
+        app::LineCount > 1000) {
+        WebBrowser2->Stop();
+        WebBrowser2->Navigate(app::ToUrlBuffer(kScrollFile));
+    }
+
+    if (Edit1->GetText() == app::NewsHomeUrl) {
+        SetCaption("----------------------check news");
+        Edit1->SetText("");
+        Button2->Click();
+    }
+}

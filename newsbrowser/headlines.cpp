@@ -1,9 +1,74 @@
 // Headline extraction: the playlist and the headline ticker page.
 #include "app/shared_state.h"
+#include "kit/application.h"
+#include "kit/exception.h"
+#include "kit/files.h"
 #include "newsbrowser/form1.h"
+#include "newsbrowser/headline_item.h"
 
-void TForm1::Button2Click(TObject* /*Sender*/) {}
+namespace {
 
-void TForm1::ListBox2Click(TObject* /*Sender*/) {}
+const char kHeadlinePageFile[] = "c:\\autonews";
+const char kAdvertCopyFile[] = "c:\\myad.dat";
 
-void TForm1::ParseHeadlineItem(const Text& /*item*/) {}
+const Text& AddingCaption() {
+    static const Text text = kit::Utf8ToAnsi("加入。。。。");
+    return text;
+}
+
+const Text& StartBrowsingCaption() {
+    static const Text text = kit::Utf8ToAnsi("开始浏览");
+    return text;
+}
+
+}  // namespace
+
+void TForm1::Button2Click(TObject* /*Sender*/) {
+    newsbrowser::HeadlineCollector collector;
+    // The count is taken again before every line.
+    for (int i = 0; i < ListBox1->Items().Count(); ++i) {
+        const Text& line = ListBox1->Items()[i];
+        const auto step = collector.Next(line);
+        SetCaption(AddingCaption() + kit::IntToText(step.markers.p1) + ".." +
+                   kit::IntToText(step.markers.p2) + "//" + kit::IntToText(i) + "...///" + line);
+        if (!step.add) continue;
+        const Text& item = collector.Current();
+        ListBox2->Items().Add(item);
+        ListBox4->Items().Add(item);
+        ListBox4->Items().Add("<br>");
+        ParseHeadlineItem(item);
+        ListBox2->SetItemIndex(9999);
+        Edit3->SetText("readok...end");
+    }
+
+    if (kit::FileExists(kHeadlinePageFile)) kit::DeleteFile(kHeadlinePageFile);
+    try {
+        ListBox4->Items().SaveToFile(kHeadlinePageFile);
+    } catch (const kit::EFOpenError& error) {
+        // The playlist is filled already; an unattended show goes on without
+        // a fresh ticker page rather than stopping at a message box.
+        kit::Log("headline page not written: " + error.Message());
+    }
+    SetCaption(StartBrowsingCaption());
+    FormClick(this);
+    kit::CurrentPlatform().Sleep(3000);
+    WebBrowser3->Stop();
+    WebBrowser3->Navigate(app::ToUrlBuffer(kHeadlinePageFile));
+    try {
+        ListBox6->Items().LoadFromFile(kAdvertCopyFile);
+    } catch (const kit::EFOpenError& error) {
+        // The advert page has not been stored yet; callers still finish their
+        // own steps (the monitor switches its timers off after the pass).
+        kit::Log("advert copy not loaded: " + error.Message());
+    }
+}
+
+void TForm1::ListBox2Click(TObject* /*Sender*/) {
+    ParseHeadlineItem(ListBox2->Items()[ListBox2->ItemIndex()]);
+}
+
+void TForm1::ParseHeadlineItem(const Text& item) {
+    const auto link = newsbrowser::ParseHeadlineLink(item);
+    Edit1->SetText(link.address);
+    Edit2->SetText(link.title);
+}

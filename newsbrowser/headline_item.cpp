@@ -1,0 +1,31 @@
+#include "newsbrowser/headline_item.h"
+
+namespace newsbrowser {
+
+ItemMarkers FindItemMarkers(std::string_view line) {
+    return {kit::FindPos(line, "<li class"), kit::FindPos(line, "</li")};
+}
+
+HeadlineLink ParseHeadlineLink(std::string_view item) {
+    const int a = kit::FindPos(item, "http");
+    const int b = kit::FindPos(item, "html");
+    const int c = kit::FindPos(item, "ank>");
+    const int d = kit::FindPos(item, "</");
+    return {kit::SubText(item, a, b - a + 4), kit::SubText(item, c + 4, d - c - 4)};
+}
+
+HeadlineCollector::Step HeadlineCollector::Next(std::string_view line) {
+    Step step{FindItemMarkers(line)};
+    const auto [p1, p2] = step.markers;
+    if (p1 > 0 && p2 > p1) current_ = kit::SubText(line, p1, p2 - p1 + 2);
+    if (current_.empty()) return step;
+    // Only linked items are compared with the one before: an item without
+    // "href=" is added every time it is offered.
+    if (kit::FindPos(current_, "href=") > 0 && current_ == previous_) return step;
+    if (p1 == 0 || p2 == 0) return step;
+    previous_ = current_;
+    step.add = true;
+    return step;
+}
+
+}  // namespace newsbrowser

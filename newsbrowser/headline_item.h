@@ -1,0 +1,43 @@
+// Headline items: the piece of a front-page line between "<li class" and
+// "</li", the address and title in it, and the duplicate rule of a pass.
+// Pure byte work, no controls.
+#pragma once
+
+#include <string_view>
+
+#include "kit/text.h"
+
+namespace newsbrowser {
+
+// 1-based positions of the first "<li class" (p1) and the first "</li" (p2)
+// of a line; 0 when absent.
+struct ItemMarkers {
+    int p1 = 0;
+    int p2 = 0;
+};
+ItemMarkers FindItemMarkers(std::string_view line);
+
+// What ParseHeadlineItem puts into Edit1 and Edit2.
+struct HeadlineLink {
+    kit::Text address;  // from the first "http" through the first "html"
+    kit::Text title;    // between the first "ank>" and the first "</"
+};
+HeadlineLink ParseHeadlineLink(std::string_view item);
+
+// One extraction pass over the lines of a page, in order. The current item
+// survives lines that cut nothing, so such a line may offer it again.
+class HeadlineCollector {
+  public:
+    struct Step {
+        ItemMarkers markers;
+        bool add = false;  // the current item joins the playlist
+    };
+    Step Next(std::string_view line);
+    const kit::Text& Current() const { return current_; }
+
+  private:
+    kit::Text current_;
+    kit::Text previous_;  // the item added last in this pass
+};
+
+}  // namespace newsbrowser

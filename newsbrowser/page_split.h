@@ -1,0 +1,35 @@
+// The article page rebuilt around the scroll script: where a captured page is
+// cut, and how the scroll page is put together. Pure byte work, no controls.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "kit/text.h"
+
+namespace newsbrowser {
+
+// The two halves of a page around its body tag's closing ">". That ">" and
+// the byte after it (usually the CR of the line break) belong to neither.
+struct PageParts {
+    kit::Text head;
+    kit::Text body;
+};
+
+// The page's text: the bytes up to the first zero byte, or all of them.
+std::string_view UpToFirstZero(std::string_view bytes);
+
+// P: the later of the first "<body" and the first "<BODY" (case-sensitive,
+// 1-based), 0 when neither occurs.
+int BodyTagPos(std::string_view page_text);
+
+// Cuts at the first ">" at or after P + 6. Nothing when there is none, or when
+// P + 6 lies beyond the text.
+std::optional<PageParts> SplitAtBodyTag(std::string_view page_text);
+
+// The scroll page: head, the script text (its lines each ended by CR LF),
+// body, byte for byte.
+kit::Text ComposeScrollPage(std::string_view head, std::string_view script_text,
+                            std::string_view body);
+
+}  // namespace newsbrowser
