@@ -8,7 +8,7 @@ class QWidget;
 namespace kit::qt {
 
 class WidgetProvider {
-public:
+  public:
     virtual ~WidgetProvider() = default;
     // The control's widget; it exists from the control's construction on.
     virtual QWidget* Widget() = 0;

@@ -1,0 +1,14 @@
+// The newstv program: Qt application, the real platform, start-up.
+#include <QApplication>
+
+#include "app/startup.h"
+#include "controls/qt/web_setup.h"
+#include "kit/qt/qt_platform.h"
+
+int main(int argc, char* argv[]) {
+    controls::qt::PrepareWebEngine();
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);  // closing the main form ends the show
+    kit::qt::QtPlatform platform;
+    return app::RunProgram(platform);
+}

@@ -1,0 +1,31 @@
+// Local files in the browsers: a Windows-style path ("c:\autonews") maps to a
+// host file (kit::MapPath) served through a scheme of our own as HTML,
+// whatever its extension. The bytes served last for an address are kept so
+// that saving the document gives exactly them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QUrl>
+
+#include "kit/text.h"
+
+class QWebEngineProfile;
+
+namespace controls::qt {
+
+inline constexpr char kLocalScheme[] = "newstv-file";
+
+// Before the application object exists.
+void RegisterLocalScheme();
+// Once per profile.
+void InstallLocalSchemeHandler(QWebEngineProfile* profile);
+
+// The address of a local path ("c:\autonews", "pages\a.htm") in our scheme.
+QUrl LocalUrl(const kit::Text& path);
+bool IsLocalUrl(const QUrl& url);
+// The bytes last served for a local address, if it was served.
+std::optional<std::string> ServedBytes(const QUrl& url);
+
+}  // namespace controls::qt

@@ -1,0 +1,67 @@
+// TWebBrowser on Qt WebEngine. Loads "http://" addresses and local paths
+// (through kit::MapPath, shown as HTML), reports loading texts, hovered links
+// and window.status values as status texts, keeps the bytes the server sent
+// for the current document (fetched before DocumentComplete is raised, so
+// that SaveDocument writes them at once), and asks OnNewWindow2 before a
+// page opens a window.
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "controls/qt/web_profile.h"
+#include "controls/web_browser.h"
+#include "kit/qt/widget_provider.h"
+
+class QWebEngineView;
+class QWebEngineLoadingInfo;
+
+namespace controls::qt {
+
+class BrowserPage;
+
+class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private SaveSink {
+  public:
+    QtWebBrowser(kit::TForm* owner, Text name);
+    ~QtWebBrowser() override;
+
+    void Navigate(const WideText& address) override;
+    void Stop() override;
+    void SaveDocument(const WideText& path) override;
+    QWidget* Widget() override;
+
+    // The bytes of the current document, as served (tests).
+    const std::optional<std::string>& Document() const { return document_; }
+    QWebEngineView* View() const { return view_; }
+
+    // From the page.
+    void PageLoading(const QWebEngineLoadingInfo& info);
+    void PageStatus(const QString& text);
+    // True when a handler cancelled the new window.
+    bool PageRequestsWindow();
+
+  private:
+    void SaveFinished(const QString& path, bool ok) override;
+    void StartCapture();
+    void Completed(std::string bytes);
+    void RaiseStatus(const QString& text);
+
+    QPointer<QWebEngineView> view_;
+    BrowserPage* page_ = nullptr;
+    std::uint64_t generation_ = 0;  // one per load the model knows of
+    bool active_ = false;           // a load is under way
+    bool stop_requested_ = false;
+    QUrl active_url_;
+    QString requested_address_;  // as Navigate got it, until its load starts
+    QString load_address_;       // the address of the current load, as given
+    std::optional<std::string> document_;
+    std::uint64_t save_generation_ = 0;
+    QString save_path_;
+    int save_count_ = 0;
+};
+
+}  // namespace controls::qt

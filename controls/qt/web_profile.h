@@ -1,0 +1,25 @@
+// The one browser profile every view of the program shares: the page shim
+// script, the local page scheme, the settings of a classic browser (GBK as
+// the default encoding, scripts may open windows) and the routing of page
+// saves back to the browser that asked for them.
+#pragma once
+
+#include <QString>
+
+class QWebEnginePage;
+class QWebEngineProfile;
+
+namespace controls::qt {
+
+// Told when the save of its page's document has ended.
+class SaveSink {
+  public:
+    virtual ~SaveSink() = default;
+    virtual void SaveFinished(const QString& path, bool ok) = 0;
+};
+
+QWebEngineProfile* BrowserProfile();
+void RegisterSaveSink(QWebEnginePage* page, SaveSink* sink);
+void UnregisterSaveSink(QWebEnginePage* page);
+
+}  // namespace controls::qt

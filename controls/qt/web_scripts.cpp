@@ -1,0 +1,33 @@
+#include "controls/qt/web_scripts.h"
+
+namespace controls::qt {
+
+QString PageShimScript() {
+    static const char* const kScript = R"JS(
+(function () {
+  var prefix = '%1';
+  var log = console.log.bind(console);
+  var status = '';
+  try {
+    Object.defineProperty(window, 'status', {
+      configurable: true,
+      get: function () { return status; },
+      set: function (value) { status = String(value); log(prefix + status); }
+    });
+  } catch (e) {}
+  function floor(original) {
+    return function (handler, delay) {
+      var args = Array.prototype.slice.call(arguments);
+      var ms = Number(delay);
+      if (!(ms >= 15)) args[1] = 15;
+      return original.apply(window, args);
+    };
+  }
+  window.setTimeout = floor(window.setTimeout);
+  window.setInterval = floor(window.setInterval);
+})();
+)JS";
+    return QString::fromUtf8(kScript).arg(kStatusPrefix);
+}
+
+}  // namespace controls::qt

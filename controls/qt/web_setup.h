@@ -1,0 +1,11 @@
+// What Qt WebEngine needs before the application object exists: the local
+// page scheme and the Chromium switches that keep covered and hidden views
+// at full timer speed. Call PrepareWebEngine() first thing in main (and in
+// any test program that creates browsers).
+#pragma once
+
+namespace controls::qt {
+
+void PrepareWebEngine();
+
+}  // namespace controls::qt

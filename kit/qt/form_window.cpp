@@ -1,0 +1,143 @@
+#include "kit/qt/form_window.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+#include "kit/qt/dispatch.h"
+#include "kit/qt/look.h"
+#include "kit/qt/widget_provider.h"
+
+namespace kit::qt {
+
+FormWindow::FormWindow(TForm& form) : QWidget(nullptr), form_(form) {
+    if (form.BorderStyle() == TBorderStyle::bsNone) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    }
+    setAttribute(Qt::WA_QuitOnClose, false);  // the model decides when the program ends
+    setAutoFillBackground(true);
+    setFont(ToQFont(form.Font()));
+    caption_timer_.setSingleShot(true);
+    caption_timer_.setInterval(kCaptionDelayMs);
+    QObject::connect(&caption_timer_, &QTimer::timeout,
+                     [this] { setWindowTitle(ToQString(form_.Caption())); });
+    setWindowTitle(ToQString(form.Caption()));
+    ModelChanged(Prop::Bounds);
+    ApplyColor();
+    BindComponents();
+    form.SetObserver(this);
+}
+
+FormWindow::~FormWindow() {
+    // The models are usually gone by now: touch none of them, and let no
+    // widget's signal reach a binding while the children go.
+    for (auto& bound : controls_) {
+        if (bound.binding->Widget() && !bound.provided) {
+            QObject::disconnect(bound.binding->Widget(), nullptr, nullptr, nullptr);
+        }
+    }
+}
+
+void FormWindow::BindComponents() {
+    for (const auto& component : form_.Components()) {
+        if (auto* timer = dynamic_cast<TTimer*>(component.get())) {
+            timers_.push_back(std::make_unique<TimerBinding>(*timer));
+            timer->SetObserver(timers_.back().get());
+            continue;
+        }
+        std::unique_ptr<ControlBinding> binding;
+        auto* provider = dynamic_cast<WidgetProvider*>(component.get());
+        auto* control = dynamic_cast<TControl*>(component.get());
+        if (provider && control) {
+            binding = BindProvidedWidget(*control, provider->Widget(), this);
+        } else {
+            binding = BindControl(*component, this);
+        }
+        if (!binding) continue;
+        component->SetObserver(binding.get());
+        // Later components lie above the earlier ones.
+        if (binding->Widget()) binding->Widget()->raise();
+        controls_.push_back({component.get(), std::move(binding), provider != nullptr});
+    }
+}
+
+QWidget* FormWindow::WidgetOf(const TComponent& component) const {
+    for (const auto& bound : controls_) {
+        if (bound.component == &component) return bound.binding->Widget();
+    }
+    return nullptr;
+}
+
+void FormWindow::ApplyColor() {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToQColor(form_.Color()));
+    setPalette(p);
+}
+
+void FormWindow::ModelChanged(Prop prop) {
+    switch (prop) {
+        case Prop::Bounds: {
+            const TRect& r = form_.Bounds();
+            move(r.left, r.top);
+            if (form_.BorderStyle() == TBorderStyle::bsSingle) {
+                setFixedSize(r.width, r.height);
+            } else {
+                resize(r.width, r.height);
+            }
+            break;
+        }
+        case Prop::Visible:
+            setVisible(form_.Visible());
+            break;
+        case Prop::Color:
+            ApplyColor();
+            break;
+        case Prop::Font:
+            setFont(ToQFont(form_.Font()));
+            break;
+        case Prop::Caption:
+            // The model holds every write; the screen gets the latest now and then.
+            if (!caption_timer_.isActive()) caption_timer_.start();
+            break;
+        case Prop::Order:
+            show();
+            raise();
+            activateWindow();
+            break;
+        default:
+            break;
+    }
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    if (!form_.OnMouseDown) return;
+    const TMouseButton button = ToMouseButton(event->button());
+    const QPoint at = event->position().toPoint();
+    RunEvent([this, button, at] {
+        if (form_.OnMouseDown) form_.OnMouseDown(&form_, button, at.x(), at.y());
+    });
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click) RunEvent([this] { form_.Click(); });
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    // The form decides: the main form ends the program, another one hides.
+    event->ignore();
+    RunEvent([this] { form_.Close(); });
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && form_.OnDeactivate) {
+        RunEvent([this] {
+            if (form_.OnDeactivate) form_.OnDeactivate(&form_);
+        });
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace kit::qt

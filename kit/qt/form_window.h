@@ -1,0 +1,51 @@
+// The top-level window of one form: client area at the form's bounds, its
+// colour and caption, the controls' widgets stacked in the form's order.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QTimer>
+#include <QWidget>
+
+#include "kit/form.h"
+#include "kit/qt/control_bindings.h"
+#include "kit/qt/timer_binding.h"
+
+namespace kit::qt {
+
+class FormWindow : public QWidget, public ModelObserver {
+  public:
+    explicit FormWindow(TForm& form);
+    ~FormWindow() override;
+
+    void ModelChanged(Prop prop) override;
+    TForm& Form() const { return form_; }
+    // The widget of one of the form's controls; nullptr for timers.
+    QWidget* WidgetOf(const TComponent& component) const;
+    // Caption writes reach the screen at most this often.
+    static constexpr int kCaptionDelayMs = 100;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void BindComponents();
+    void ApplyColor();
+
+    TForm& form_;
+    struct Bound {
+        const TComponent* component;
+        std::unique_ptr<ControlBinding> binding;
+        bool provided;  // the control brought its widget and owns it
+    };
+    std::vector<Bound> controls_;
+    std::vector<std::unique_ptr<TimerBinding>> timers_;
+    QTimer caption_timer_;
+    bool pressed_ = false;
+};
+
+}  // namespace kit::qt

@@ -1,0 +1,71 @@
+// The real platform: Qt widgets for the forms, QTimer for timers, modal error
+// boxes, the X11 desktop, and the Qt browser and player controls. One thread:
+// every event reaches the models through the application's dispatcher.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/component.h"
+#include "kit/platform.h"
+
+class QWidget;
+
+namespace kit::qt {
+
+class FormWindow;
+
+struct RecordedErrorBox {
+    Text caption;
+    Text text;
+};
+
+struct QtPlatformOptions {
+    // Tests: keep error boxes in a list instead of showing modal boxes.
+    bool record_error_boxes = false;
+    // Also append the log to this file (empty: stderr only).
+    std::string log_file;
+};
+
+class QtPlatform : public Platform {
+  public:
+    explicit QtPlatform(QtPlatformOptions options = {});
+    ~QtPlatform() override;
+
+    std::int64_t NowMs() override;
+    void Sleep(int ms) override;
+    void AttachForm(TForm& form) override;
+    void RunLoop(TApplication& app) override;
+    void Quit() override;
+    void ErrorBox(const Text& caption, const Text& text) override;
+    void Log(const std::string& line) override;
+    std::vector<WindowId> TopLevelWindows() override;
+    Text WindowTitle(WindowId window, int max_bytes) override;
+    void SendCloseCommand(WindowId window) override;
+    bool IsOwnWindow(WindowId window) override;
+    std::unique_ptr<controls::TWebBrowser> CreateWebBrowser(TForm* owner, Text name) override;
+    std::unique_ptr<controls::TShockwaveFlash> CreateShockwaveFlash(TForm* owner,
+                                                                    Text name) override;
+    std::unique_ptr<controls::TRealAudio> CreateRealAudio(TForm* owner, Text name) override;
+
+    // What tests look at.
+    const std::vector<RecordedErrorBox>& ErrorBoxes() const { return boxes_; }
+    const std::vector<std::string>& LogLines() const { return log_; }
+    QWidget* WindowOf(const TForm& form) const;
+    QWidget* WidgetOf(const TComponent& component) const;
+
+  private:
+    QWidget* OwnQtWindow(WindowId window) const;
+
+    QtPlatformOptions options_;
+    QElapsedTimer clock_;
+    std::vector<std::unique_ptr<FormWindow>> windows_;
+    std::vector<RecordedErrorBox> boxes_;
+    std::vector<std::string> log_;
+};
+
+}  // namespace kit::qt

@@ -1,0 +1,22 @@
+// A QTimer following one TTimer: it runs while the model is enabled with a
+// positive interval; a change of either restarts its rhythm.
+#pragma once
+
+#include <QTimer>
+
+#include "kit/timer.h"
+
+namespace kit::qt {
+
+class TimerBinding : public ModelObserver {
+  public:
+    explicit TimerBinding(TTimer& timer);
+    void ModelChanged(Prop prop) override;
+    bool Running() const { return qtimer_.isActive(); }
+
+  private:
+    TTimer& timer_;
+    QTimer qtimer_;
+};
+
+}  // namespace kit::qt
