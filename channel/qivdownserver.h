@@ -38,4 +38,8 @@ public:
     void Timer14Timer(kit::TObject* Sender);
     void WebBrowser1DocumentComplete(kit::TObject* Sender, const kit::WideText& URL);
     void WebBrowser1StatusTextChange(kit::TObject* Sender, const kit::WideText& Text);
+
+private:
+    void ReadRequest();
+    void RefuseRequest();
 };

@@ -1,8 +1,9 @@
-// Fake players for the simulator: they keep the state the channel window
-// drives and let a test end a movie or a clip.
+// Fake players for the simulator. The Flash player plays movies in virtual
+// time: a test describes a movie (its frames, whether it loops or stops by
+// itself) and the player's frame and IsPlaying follow the clock.
 #pragma once
 
-#include <map>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,17 @@ class SimPlatform;
 
 namespace controls::sim {
 
+// A movie file for the fake player: its bytes describe it ("sim-movie
+// frames=24 loops=0 frame_ms=100"); any other file plays as the default movie.
+struct SimMovie {
+    int frames = 24;
+    bool loops = false;  // true: never stops by itself
+    int frame_ms = 100;
+
+    std::string Bytes() const;
+    static SimMovie FromBytes(const std::string& bytes);
+};
+
 class SimShockwaveFlash : public TShockwaveFlash {
 public:
     SimShockwaveFlash(kit::TForm* owner, kit::Text name, kit::sim::SimPlatform& platform);
@@ -24,23 +36,30 @@ public:
     void SetPlaying(bool playing) override;
     void Play() override;
     void StopPlay() override;
-    bool IsPlaying() override { return playing_; }
-    int FrameNum() override { return frame_; }
+    bool IsPlaying() override;
+    int FrameNum() override;
     void SetFrameNum(int frame) override;
-    int TotalFrames() override { return total_frames_; }
+    int TotalFrames() override { return loaded_movie_ ? total_frames_ : 0; }
 
-    // Test side: the loaded movie stops by itself at its last frame.
+    // Test side. A path that names no file loads nothing and does not play.
+    // The loaded movie stops by itself now, at its last frame.
     void StopByItself();
-    void SetFrameCount(int total) { total_frames_ = total; }
     const std::vector<kit::Text>& Loaded() const { return loaded_; }
+    bool Paused() const { return !running_; }
 
 private:
+    void Advance();  // brings the frame up to the clock
+
     kit::sim::SimPlatform& platform_;
     kit::Text movie_;
     std::vector<kit::Text> loaded_;
-    bool playing_ = false;
-    int frame_ = 0;
+    bool loaded_movie_ = false;
+    SimMovie current_;
+    bool running_ = false;
+    bool ended_ = false;
     int total_frames_ = 0;
+    int frame_ = 0;
+    std::int64_t frame_since_ = 0;  // virtual time at which frame_ was shown
 };
 
 class SimRealAudio : public TRealAudio {

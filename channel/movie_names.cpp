@@ -1,0 +1,22 @@
+#include "channel/movie_names.h"
+
+#include "kit/files.h"
+
+namespace channel {
+
+bool IsFlashName(const kit::Text& name) { return kit::FindPos(name, ".swf") > 0; }
+
+kit::Text StoredName(const kit::Text& movie_name) {
+    if (kit::FindPos(movie_name, ".") > 0) return movie_name + "swf";
+    return movie_name;
+}
+
+bool IsPlainFileName(const kit::Text& name) {
+    if (name.empty()) return false;
+    if (name.find_first_of("/\\:") != kit::Text::npos) return false;
+    return name.find("..") == kit::Text::npos;
+}
+
+kit::Text MoviePath(const kit::Text& name) { return kit::GetCurrentDir() + "\\" + name; }
+
+}  // namespace channel

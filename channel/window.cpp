@@ -1,0 +1,39 @@
+// The channel window's start-up and its mouse rule.
+#include "app/shared_state.h"
+#include "channel/movie_names.h"
+#include "channel/qivdownserver.h"
+#include "kit/files.h"
+
+void Tqivdownserver::FormCreate(kit::TObject* /*Sender*/) {
+    WebBrowser2->Navigate(app::ToUrlBuffer(app::ChannelPageUrl));
+
+    // A request waiting from before is started before the playlist is built.
+    if (kit::FileExists(channel::QueueFile)) {
+        ReadRequest();
+    } else {
+        ListBox1->Items().Add(kit::Utf8ToAnsi("下载路径---"));
+        ListBox1->Items().Add(kit::Utf8ToAnsi("电影名称---"));
+        ListBox1->Items().Add(kit::Utf8ToAnsi("处理状态..."));
+    }
+
+    // Every entry matching *.swf, folders too, in the order the search gives.
+    for (const auto& name : kit::FindEntries(kit::GetCurrentDir(), "*.swf")) {
+        ComboBox3->Items().Add(name);
+    }
+    if (ComboBox3->ItemIndex() >= ComboBox3->Items().Count() || ComboBox3->ItemIndex() < 0) {
+        ComboBox3->SetItemIndex(0);
+    }
+    ComboBox3->SetText(ComboBox3->Item(ComboBox3->ItemIndex()));
+    Button2->Click();
+}
+
+// Any button hides the window: the right one through the close operation,
+// which hides a window that is not the main one.
+void Tqivdownserver::FormMouseDown(kit::TObject* /*Sender*/, kit::TMouseButton Button, int /*X*/,
+                                   int /*Y*/) {
+    if (Button == kit::TMouseButton::mbRight) {
+        Close();
+    } else {
+        app::qivdownserver->Hide();
+    }
+}
