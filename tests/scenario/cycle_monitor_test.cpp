@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "cycle_fixture.h"
+#include "kit/exception.h"
+#include "kit/files.h"
 
 namespace {
 
@@ -68,5 +70,52 @@ INSTANTIATE_TEST_SUITE_P(Samples, MonitorTrigger,
                                            Samples{{0, 1001, 1001}, 3},
                                            Samples{{1001, 1000, 1001, 1001}, 4},
                                            Samples{{5, 5, 5}, 0}));
+
+// Makes the extraction's last step fail the way an unexpected error would.
+struct FailingListBox : kit::ModelObserver {
+    void ModelChanged(kit::Prop prop) override {
+        if (prop == kit::Prop::Items) throw kit::Exception("Not enough storage");
+    }
+};
+
+struct BadEnd {
+    const char* what;
+    bool advert_copy_exists;
+    bool pass_throws;
+    std::size_t message_boxes;
+};
+
+void PrintTo(const BadEnd& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class MonitorAfterABadPass : public cycle_testing::MainWindowShow,
+                             public ::testing::WithParamInterface<BadEnd> {};
+
+TEST_P(MonitorAfterABadPass, StillSwitchesTheTimersOff) {
+    const BadEnd& c = GetParam();
+    StartQuiet();
+    if (!c.advert_copy_exists) kit::DeleteFile("c:\\myad.dat");
+    ASSERT_EQ(kit::FileExists("c:\\myad.dat"), c.advert_copy_exists);
+    FailingListBox failing;
+    if (c.pass_throws) form1().ListBox6->SetObserver(&failing);
+
+    FillLines(1500);
+    sim().RunFor(2000);  // two samples of 1500 lines: the pass runs
+    EXPECT_FALSE(form1().Timer2->Enabled());
+    EXPECT_FALSE(form1().Timer3->Enabled());
+    EXPECT_FALSE(form1().Timer4->Enabled());
+    EXPECT_EQ(sim().MessageBoxes().size(), c.message_boxes);
+    if (c.pass_throws && !sim().MessageBoxes().empty()) {
+        EXPECT_EQ(sim().MessageBoxes()[0].text, "Not enough storage.");
+    }
+    sim().RunFor(10000);  // and it is not started again
+    EXPECT_EQ(sim().MessageBoxes().size(), c.message_boxes);
+    form1().ListBox6->SetObserver(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, MonitorAfterABadPass,
+                         ::testing::Values(BadEnd{"advert copy missing", false, false, 0},
+                                           BadEnd{"the last step fails", true, true, 1}));
 
 }  // namespace
