@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""The local portal servers for newstv's demo and its window tests.
+
+Serves three folders of the demo site on loopback, one port each:
+  portal  (default 18080)  the news portal: front page at "/", articles
+  maker   (default 18081)  /index.html (advert), /indexauto.html (channel page)
+  images  (default 18082)  pop-up pages without a title
+
+GBK pages go out as "text/html; charset=gb2312", .swf as
+application/x-shockwave-flash. The tokens @PORTAL@, @MAKER@ and @IMAGES@ in
+text files become the servers' real addresses. A port of 0 takes a free one.
+Once listening it prints one line per server ("portal http://127.0.0.1:PORT")
+and then "ready", so a test can read the ports from its output.
+
+Test routes on the portal:
+  /test/slow.html?ms=N     the page arrives after N ms (default 5000)
+  /test/never.html         sends part of a page and never finishes it
+  /test/popup.html         opens a pop-up of the image server when loaded
+  /test/blank.html         a target=_blank link (id "blank") to an article
+  /test/status.html?text=T sets window.status to T (UTF-8, URL-encoded) on load
+  /__ping                  "newstv-portal" (tells a test this server is up)
+"""
+
+import argparse
+import mimetypes
+import os
+import subprocess
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import make_demo  # noqa: E402
+
+HTML_TYPE = "text/html; charset=gb2312"
+TYPES = {
+    ".html": HTML_TYPE,
+    ".htm": HTML_TYPE,
+    ".shtml": HTML_TYPE,
+    ".swf": "application/x-shockwave-flash",
+    ".txt": "text/plain; charset=gb2312",
+    ".css": "text/css",
+    ".js": "application/javascript",
+}
+TEXT_SUFFIXES = {".html", ".htm", ".shtml", ".txt", ".css", ".js"}
+
+stopping = threading.Event()
+
+
+def gbk(text):
+    return text.encode("gbk", errors="replace")
+
+
+def test_page(title, body_lines):
+    lines = [
+        "<html><head>",
+        '<meta http-equiv="Content-Type" content="text/html; charset=gb2312">',
+        "<title>%s</title></head>" % title,
+        '<body bgcolor="#ffffff">',
+    ] + body_lines + ["</body></html>"]
+    return gbk("\r\n".join(lines) + "\r\n")
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "newstv-portal/1"
+    site = None  # set per server: folder, name, addresses, verbose
+
+    def log_message(self, fmt, *args):
+        if self.site["verbose"]:
+            sys.stderr.write("%s %s\n" % (self.site["name"], fmt % args))
+
+    def do_GET(self):
+        parsed = urllib.parse.urlsplit(self.path)
+        path = urllib.parse.unquote(parsed.path)
+        query = urllib.parse.parse_qs(parsed.query)
+        if path == "/__ping":
+            return self.send_bytes(b"newstv-portal", "text/plain")
+        if self.site["name"] == "portal" and path.startswith("/test/"):
+            return self.test_route(path, query)
+        self.serve_file(path)
+
+    def substitute(self, data):
+        for token, address in self.site["addresses"].items():
+            data = data.replace(token.encode(), address.encode())
+        return data
+
+    def serve_file(self, path):
+        if path.endswith("/"):
+            path += "index.shtml" if self.site["name"] == "portal" else "index.html"
+        root = os.path.realpath(self.site["folder"])
+        full = os.path.realpath(os.path.join(root, path.lstrip("/")))
+        if not full.startswith(root + os.sep) or not os.path.isfile(full):
+            return self.send_bytes(test_page("404", ["<p>Not found</p>"]), HTML_TYPE, 404)
+        suffix = os.path.splitext(full)[1].lower()
+        with open(full, "rb") as source:
+            data = source.read()
+        if suffix in TEXT_SUFFIXES:
+            data = self.substitute(data)
+        kind = TYPES.get(suffix) or mimetypes.guess_type(full)[0] or "application/octet-stream"
+        self.send_bytes(data, kind)
+
+    def send_bytes(self, data, kind, status=200):
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def test_route(self, path, query):
+        images = self.site["addresses"]["@IMAGES@"]
+        portal = self.site["addresses"]["@PORTAL@"]
+        if path == "/test/slow.html":
+            ms = int(query.get("ms", ["5000"])[0])
+            stopping.wait(ms / 1000.0)
+            return self.send_bytes(test_page("慢速页面", ["<p>慢速页面终于到了</p>"]), HTML_TYPE)
+        if path == "/test/never.html":
+            # Headers and half a page, then nothing: the load never ends.
+            self.send_response(200)
+            self.send_header("Content-Type", HTML_TYPE)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            self.wfile.write(gbk("<html><head><title>永远</title></head><body><p>开始"))
+            self.wfile.flush()
+            while not stopping.wait(0.5):
+                pass
+            return
+        if path == "/test/popup.html":
+            return self.send_bytes(test_page("弹出窗口", [
+                "<p>这个页面打开一个弹出窗口</p>",
+                "<script>window.open('%s/pop/pic0.html', 'pop', 'width=300,height=200');</script>" % images,
+            ]), HTML_TYPE)
+        if path == "/test/blank.html":
+            return self.send_bytes(test_page("新窗口链接", [
+                '<a id="blank" href="%s/news/2026/N0001.shtml" target=_blank '
+                'style="display:block;width:300px;height:60px;background:#ccccff">打开新窗口</a>' % portal,
+            ]), HTML_TYPE)
+        if path == "/test/status.html":
+            text = query.get("text", ["状态"])[0]
+            escaped = text.replace("\\", "\\\\").replace("'", "\\'")
+            return self.send_bytes(test_page("状态", [
+                "<p>状态文字</p>",
+                "<script>window.onload = function () { window.status = '%s'; };</script>" % escaped,
+            ]), HTML_TYPE)
+        self.send_bytes(test_page("404", ["<p>Not found</p>"]), HTML_TYPE, 404)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="newstv's local portal servers")
+    parser.add_argument("--demo", action="store_true", help="serve the bundled demo (the default)")
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--portal-port", type=int, default=18080)
+    parser.add_argument("--maker-port", type=int, default=18081)
+    parser.add_argument("--image-port", type=int, default=18082)
+    parser.add_argument("--site", default=os.path.join(HERE, "..", "demo", "site"),
+                        help="folder with portal/, maker/ and images/ (made when missing)")
+    parser.add_argument("--verbose", action="store_true", help="log every request")
+    args = parser.parse_args()
+
+    if not make_demo.up_to_date(args.site):
+        make_demo.make(args.site)
+
+    servers = {}
+    for name, port in (("portal", args.portal_port), ("maker", args.maker_port),
+                       ("images", args.image_port)):
+        handler = type("Handler_" + name, (Handler,), {})
+        servers[name] = ThreadingHTTPServer((args.host, port), handler)
+        servers[name].daemon_threads = True
+    addresses = {
+        "@PORTAL@": "http://%s:%d" % (args.host, servers["portal"].server_address[1]),
+        "@MAKER@": "http://%s:%d" % (args.host, servers["maker"].server_address[1]),
+        "@IMAGES@": "http://%s:%d" % (args.host, servers["images"].server_address[1]),
+    }
+    for name, server in servers.items():
+        server.RequestHandlerClass.site = {
+            "name": name,
+            "folder": os.path.join(args.site, name),
+            "addresses": addresses,
+            "verbose": args.verbose,
+        }
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        print("%s http://%s:%d" % (name, args.host, server.server_address[1]))
+    print("ready", flush=True)
+    try:
+        while True:
+            time.sleep(3600)
+    except KeyboardInterrupt:
+        pass
+    finally:
+        stopping.set()
+
+
+if __name__ == "__main__":
+    main()
