@@ -63,17 +63,24 @@ private:
     std::function<void(QString)> report_;
 };
 
-// Ruffle's files: set by NEWSTV_RUFFLE_DIR, next to the program (ruffle/), or
-// in node_modules of a folder above it (the source tree of a build).
+// Ruffle's files: set by NEWSTV_RUFFLE_DIR, next to the program (ruffle/), in
+// node_modules of a folder above the program, or in the source tree this file
+// was built from (where the set-up installs the npm packages).
 QString RuffleDir() {
     const QString from_env = qEnvironmentVariable("NEWSTV_RUFFLE_DIR");
     if (!from_env.isEmpty()) return from_env;
+    const QString in_modules = "node_modules/@ruffle-rs/ruffle";
     QDir dir(QCoreApplication::applicationDirPath());
     if (QFileInfo::exists(dir.filePath("ruffle/ruffle.js"))) return dir.filePath("ruffle");
     do {
-        const QString candidate = dir.filePath("node_modules/@ruffle-rs/ruffle");
-        if (QFileInfo::exists(candidate + "/ruffle.js")) return candidate;
+        if (QFileInfo::exists(dir.filePath(in_modules + "/ruffle.js"))) {
+            return dir.filePath(in_modules);
+        }
     } while (dir.cdUp());
+    QDir source = QFileInfo(QString::fromUtf8(__FILE__)).dir();  // <root>/controls/qt
+    if (source.cd("../..") && QFileInfo::exists(source.filePath(in_modules + "/ruffle.js"))) {
+        return source.filePath(in_modules);
+    }
     return {};
 }
 

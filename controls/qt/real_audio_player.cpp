@@ -118,8 +118,9 @@ void RealAudioPlayer::DrainEvents() {
         }
         if (event->event_id == MPV_EVENT_LOG_MESSAGE) {
             const auto* message = static_cast<mpv_event_log_message*>(event->data);
-            kit::Log(std::string("RealMedia player: ") + message->prefix + ": " +
-                     message->text);
+            std::string text = message->text;
+            while (!text.empty() && text.back() == '\n') text.pop_back();
+            kit::Log(std::string("RealMedia player: ") + message->prefix + ": " + text);
         }
     }
 }
