@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -188,6 +189,38 @@ void QtWebBrowser::SaveFinished(const QString& path, bool ok) {
     page_->toHtml([this, generation](const QString& html) {
         if (generation == generation_) Completed(kit::Utf8ToAnsi(html.toStdString()));
     });
+}
+
+// A navigation to content the engine does not show (a .swf movie, a clip)
+// arrives as a download: its bytes, as the server sent them, become the
+// document, which completes like a page.
+bool QtWebBrowser::TakeDownload(QWebEngineDownloadRequest* download) {
+    const std::uint64_t generation = generation_;
+    const QString address =
+        requested_address_.isEmpty() ? download->url().toString() : requested_address_;
+    download->setDownloadDirectory(SaveFolder());
+    download->setDownloadFileName(QString::number(++save_count_) + '-' +
+                                  QString::fromStdString(Name()) + ".download");
+    QObject::connect(download, &QWebEngineDownloadRequest::isFinishedChanged, view_,
+                     [this, download, generation, address] {
+                         if (!download->isFinished()) return;
+                         const QString path =
+                             download->downloadDirectory() + '/' + download->downloadFileName();
+                         QFile file(path);
+                         std::optional<std::string> bytes;
+                         if (download->state() == QWebEngineDownloadRequest::DownloadCompleted &&
+                             file.open(QIODevice::ReadOnly)) {
+                             bytes = file.readAll().toStdString();
+                         }
+                         file.close();
+                         QFile::remove(path);
+                         if (generation != generation_) return;  // stopped or moved on
+                         active_ = false;
+                         load_address_ = address;
+                         Completed(bytes ? std::move(*bytes) : ErrorDocument(address));
+                     });
+    download->accept();
+    return true;
 }
 
 void QtWebBrowser::Completed(std::string bytes) {

@@ -46,6 +46,7 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
 
   private:
     void SaveFinished(const QString& path, bool ok) override;
+    bool TakeDownload(QWebEngineDownloadRequest* download) override;
     void StartCapture();
     void Completed(std::string bytes);
     void RaiseStatus(const QString& text);

@@ -22,6 +22,10 @@ std::map<QWebEnginePage*, SaveSink*>& Sinks() {
 
 void RouteDownload(QWebEngineDownloadRequest* download) {
     auto it = Sinks().find(download->page());
+    if (it != Sinks().end() && !download->isSavePageDownload() &&
+        it->second->TakeDownload(download)) {
+        return;
+    }
     if (!download->isSavePageDownload() || it == Sinks().end()) {
         download->cancel();  // the show downloads nothing by itself
         return;

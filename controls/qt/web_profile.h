@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QWebEngineDownloadRequest;
 class QWebEnginePage;
 class QWebEngineProfile;
 
@@ -16,6 +17,9 @@ class SaveSink {
   public:
     virtual ~SaveSink() = default;
     virtual void SaveFinished(const QString& path, bool ok) = 0;
+    // A navigation of the page turned into a download (content the engine
+    // does not show, like a .swf). True when the sink takes it over.
+    virtual bool TakeDownload(QWebEngineDownloadRequest*) { return false; }
 };
 
 QWebEngineProfile* BrowserProfile();
