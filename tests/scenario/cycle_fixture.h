@@ -2,6 +2,7 @@
 // texts the show's tests speak in.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "support/sim_show.h"
@@ -20,6 +21,35 @@ inline kit::Text HeadlineItem(const std::string& address, const std::string& utf
 inline std::string ArticleAddress(int n) {
     return "http://127.0.0.1:18080/news/" + std::to_string(n) + ".shtml";
 }
+
+// Writes each new text of a control into the simulator's trace as
+// "<tag> <text>", so that a test reads the show's steps in one order.
+class TraceTexts : public kit::ModelObserver {
+  public:
+    TraceTexts(kit::sim::SimPlatform& sim, kit::TComponent& control, kit::Prop prop,
+               std::function<kit::Text()> read, std::string tag)
+        : sim_(sim),
+          control_(control),
+          prop_(prop),
+          read_(std::move(read)),
+          tag_(std::move(tag)),
+          previous_(control.Observer()) {
+        control_.SetObserver(this);
+    }
+    ~TraceTexts() override { control_.SetObserver(previous_); }
+    void ModelChanged(kit::Prop prop) override {
+        if (prop == prop_) sim_.Trace().push_back(tag_ + " " + read_());
+        if (previous_) previous_->ModelChanged(prop);
+    }
+
+  private:
+    kit::sim::SimPlatform& sim_;
+    kit::TComponent& control_;
+    kit::Prop prop_;
+    std::function<kit::Text()> read_;
+    std::string tag_;
+    kit::ModelObserver* previous_;
+};
 
 class MainWindowShow : public testing_support::SimShow {
   protected:
