@@ -68,6 +68,8 @@ QString SaveFolder() {
 // The save of the served bytes normally ends within 20 ms; past this the
 // live document stands in.
 constexpr int kSaveTimeoutMs = 5000;
+// The download that follows a stopped navigation arrives within a few ms.
+constexpr int kDownloadGraceMs = 200;
 
 }  // namespace
 
@@ -144,12 +146,22 @@ void QtWebBrowser::PageLoading(const QWebEngineLoadingInfo& info) {
             StartCapture();
             break;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
-        case QWebEngineLoadingInfo::LoadFailedStatus:
+        case QWebEngineLoadingInfo::LoadFailedStatus: {
             if (!active_ || info.url() != active_url_) return;
             active_ = false;
             if (stop_requested_) return;
-            Completed(ErrorDocument(load_address_));
+            if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+                Completed(ErrorDocument(load_address_));
+                return;
+            }
+            // A navigation that turns into a download (a .swf) stops first;
+            // the download then completes it with its bytes (TakeDownload).
+            const std::uint64_t generation = generation_;
+            QTimer::singleShot(kDownloadGraceMs, view_, [this, generation] {
+                if (generation == generation_) Completed(ErrorDocument(load_address_));
+            });
             break;
+        }
     }
 }
 
@@ -195,7 +207,7 @@ void QtWebBrowser::SaveFinished(const QString& path, bool ok) {
 // arrives as a download: its bytes, as the server sent them, become the
 // document, which completes like a page.
 bool QtWebBrowser::TakeDownload(QWebEngineDownloadRequest* download) {
-    const std::uint64_t generation = generation_;
+    const std::uint64_t generation = ++generation_;  // the stopped load is not an error
     const QString address =
         requested_address_.isEmpty() ? download->url().toString() : requested_address_;
     download->setDownloadDirectory(SaveFolder());
