@@ -1,0 +1,314 @@
+// The channel's two players for real: Ruffle in its web view and libmpv in its
+// widget, under an X server (Xvfb in CI), and the frame reports put into the
+// movies. Movies and clips are made by the tools in tools/; screenshots go to
+// artifacts/.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QtEndian>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QWidget>
+#include <functional>
+
+#include "controls/qt/factories.h"
+#include "controls/qt/flash_player.h"
+#include "controls/qt/real_audio_player.h"
+#include "controls/qt/flash_swf_frames.h"
+
+namespace {
+
+const QString kSource = QStringLiteral(NEWSTV_SOURCE_DIR);
+
+// Runs the event loop until pred holds or ms pass.
+bool WaitFor(const std::function<bool()>& pred, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred()) {
+        if (clock.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void Pump(int ms) {
+    WaitFor([] { return false; }, ms);
+}
+
+// A scratch folder with test media in it.
+class Media {
+public:
+    Media() { QDir().mkpath(dir_.path()); }
+    QString Swf(const QString& name, const QStringList& args) {
+        const QString path = dir_.filePath(name);
+        Run("python3", QStringList{kSource + "/tools/mkswf.py", path} + args);
+        return path;
+    }
+    QString Clip(const QString& name, int seconds) {
+        const QString path = dir_.filePath(name);
+        Run(kSource + "/tools/mkclip.sh", {path, QString::number(seconds)});
+        return path;
+    }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    static void Run(const QString& program, const QStringList& args) {
+        QProcess process;
+        process.start(program, args);
+        ASSERT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
+    QTemporaryDir dir_;
+};
+
+void SaveShot(QWidget* widget, const QString& name) {
+    QDir().mkpath(kSource + "/artifacts");
+    // From the X server: mpv draws into the widget's window behind Qt's back.
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
+        0, at.x(), at.y(), widget->width(), widget->height());
+    ASSERT_TRUE(shot.save(kSource + "/artifacts/" + name)) << name.toStdString();
+}
+
+class ChannelPlayers : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        flash_ = controls::qt::MakeShockwaveFlash(nullptr, "ShockwaveFlash1").release();
+        auto* provider = dynamic_cast<controls::qt::FlashPlayer*>(flash_);
+        window_ = new QWidget();
+        window_->setGeometry(40, 40, 679, 491);
+        provider->Widget()->setParent(window_);
+        provider->Widget()->setGeometry(0, 0, 679, 491);
+        window_->show();
+        // Ruffle's engine comes in once, at the start.
+        ASSERT_TRUE(WaitFor([provider] { return provider->Ready(); }, 30000));
+    }
+    static void TearDownTestSuite() {
+        delete flash_;
+        delete window_;
+    }
+    // What the channel's "播" does with a movie.
+    static void PlayMovie(const QString& path) {
+        flash_->StopPlay();
+        flash_->SetPlaying(false);
+        flash_->SetMovie(path.toStdString());
+        flash_->Play();
+        flash_->SetPlaying(true);
+    }
+    static controls::TShockwaveFlash* flash_;
+    static QWidget* window_;
+    Media media_;
+};
+
+controls::TShockwaveFlash* ChannelPlayers::flash_ = nullptr;
+QWidget* ChannelPlayers::window_ = nullptr;
+
+TEST_F(ChannelPlayers, MovieThatStopsItselfEndsPlayingWithinASecond) {
+    struct Case {
+        const char* name;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"plain.swf", {"24", "--stop", "--fps", "24"}},
+        {"packed.swf", {"24", "--stop", "--fps", "24", "--compress", "--bg", "804020"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayMovie(media_.Swf(c.name, c.args));
+        EXPECT_EQ(flash_->TotalFrames(), 24);
+        ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() >= 2; }, 10000)) << "frames come";
+        EXPECT_TRUE(flash_->IsPlaying());
+        ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() == 24; }, 5000));
+        QElapsedTimer since_last;
+        since_last.start();
+        ASSERT_TRUE(WaitFor([] { return !flash_->IsPlaying(); }, 3000));
+        EXPECT_LT(since_last.elapsed(), 1000);
+        EXPECT_EQ(flash_->FrameNum(), 24);
+    }
+}
+
+TEST_F(ChannelPlayers, LoopingMovieKeepsPlayingAndTheFirstFrameRestartsIt) {
+    PlayMovie(media_.Swf("loop.swf", {"12", "--fps", "24", "--bg", "208040"}));
+    ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() >= 6; }, 10000));
+    bool wrapped = false;
+    QElapsedTimer clock;
+    clock.start();
+    int last = flash_->FrameNum();
+    while (clock.elapsed() < 3000) {
+        Pump(50);
+        ASSERT_TRUE(flash_->IsPlaying()) << "at " << clock.elapsed() << " ms";
+        wrapped = wrapped || flash_->FrameNum() < last;
+        last = flash_->FrameNum();
+    }
+    EXPECT_TRUE(wrapped) << "the movie went round";
+    SaveShot(window_, "channel_flash_movie.png");
+
+    ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() >= 6; }, 2000));
+    flash_->SetPlaying(false);
+    flash_->SetFrameNum(1);
+    ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() <= 1; }, 3000));
+    EXPECT_FALSE(flash_->IsPlaying());
+    flash_->SetPlaying(true);
+    ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() >= 3; }, 3000));
+    EXPECT_TRUE(flash_->IsPlaying());
+
+    flash_->StopPlay();
+    EXPECT_FALSE(flash_->IsPlaying());
+    const int held = flash_->FrameNum();
+    Pump(500);
+    EXPECT_LE(std::abs(flash_->FrameNum() - held), 1) << "a held movie does not move on";
+}
+
+TEST_F(ChannelPlayers, PathsWithoutAMovieDoNotPlay) {
+    const QString not_swf = media_.Path("notes.swf");
+    QFile file(not_swf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html>not a movie</html>");
+    file.close();
+    for (const QString& path : {media_.Path("missing.swf"), media_.Path(""), not_swf}) {
+        PlayMovie(path);
+        Pump(300);
+        EXPECT_FALSE(flash_->IsPlaying()) << path.toStdString();
+        EXPECT_EQ(flash_->TotalFrames(), 0) << path.toStdString();
+    }
+}
+
+TEST(ChannelRealMedia, RealMediaClipPlaysInItsWidget) {
+    Media media;
+    const QString clip = media.Clip("clip.rm", 3);
+    auto player = controls::qt::MakeRealAudio(nullptr, "RealAudio1");
+    auto* real = dynamic_cast<controls::qt::RealAudioPlayer*>(player.get());
+    QWidget window;
+    window.setGeometry(60, 60, 758, 489);
+    real->Widget()->setParent(&window);
+    real->Widget()->setGeometry(0, 0, 758, 489);
+    window.show();
+    ASSERT_TRUE(WaitFor([&] { return window.isVisible(); }, 2000));
+
+    player->DoStop();
+    player->SetSource(clip.toStdU16String());
+    player->DoPlay();
+    player->SetControls(u"ImageWindow");
+    Pump(1500);
+    EXPECT_TRUE(real->Playing());
+    SaveShot(&window, "channel_realmedia_clip.png");
+    // The clip ends by itself.
+    EXPECT_TRUE(WaitFor([&] { return !real->Playing(); }, 8000));
+
+    // A stop ends the clip at once; a source that does not exist fails quietly.
+    player->DoPlay();
+    Pump(500);
+    player->DoStop();
+    EXPECT_FALSE(real->Playing());
+    player->SetSource(u"no-such-clip.rm");
+    player->DoPlay();
+    EXPECT_TRUE(WaitFor([&] { return !real->Playing(); }, 5000));
+}
+
+// The frame reports: the tags of a prepared movie, frame by frame.
+struct PreparedFrame {
+    QList<int> tags;
+    QByteArray report;  // the fscommand argument in front of the frame
+};
+
+QList<PreparedFrame> FramesOf(const QByteArray& movie) {
+    QList<PreparedFrame> frames(1);
+    const int rect = (5 + 4 * (static_cast<unsigned char>(movie[8]) >> 3) + 7) / 8;
+    qsizetype pos = 8 + rect + 4;
+    while (pos + 2 <= movie.size()) {
+        const int word = static_cast<unsigned char>(movie[pos]) |
+                         static_cast<unsigned char>(movie[pos + 1]) << 8;
+        const int code = word >> 6;
+        qsizetype length = word & 0x3F, header = 2;
+        if (length == 0x3F) {
+            length = qFromLittleEndian<quint32>(movie.constData() + pos + 2);
+            header = 6;
+        }
+        const QByteArray body = movie.mid(pos + header, length);
+        if (code == 12 && body.contains("FSCommand:frame")) {
+            // GetURL: code, 2-byte length, then the command and its argument.
+            frames.last().report = body.mid(3).split('\0').value(1);
+        } else {
+            frames.last().tags.append(code);
+        }
+        pos += header + length;
+        if (code == 1) frames.append(PreparedFrame{});
+        if (code == 0) break;
+    }
+    return frames;
+}
+
+QByteArray MovieBytes(Media& media, const QString& name, const QStringList& args) {
+    QFile file(media.Swf(name, args));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+TEST(ChannelSwfFrames, EveryFrameReportsItsNumberFirst) {
+    Media media;
+    struct Case {
+        const char* name;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"plain.swf", {"5"}},
+        {"stops.swf", {"5", "--stop"}},
+        {"packed.swf", {"5", "--compress"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controls::qt::SwfFrames swf;
+        ASSERT_TRUE(controls::qt::PrepareSwf(MovieBytes(media, c.name, c.args), swf));
+        EXPECT_TRUE(swf.reports_frames);
+        EXPECT_EQ(swf.total_frames, 5);
+        EXPECT_EQ(swf.frame_rate, 12.0);
+        EXPECT_TRUE(swf.movie.startsWith("FWS"));
+        EXPECT_EQ(qFromLittleEndian<quint32>(swf.movie.constData() + 4), swf.movie.size());
+        const auto frames = FramesOf(swf.movie);
+        ASSERT_EQ(frames.size(), 6);  // five frames and the end tag
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(frames[i].report, QByteArray::number(i + 1)) << i;
+            EXPECT_EQ(frames[i].tags.last(), 1) << "each frame still ends with ShowFrame";
+        }
+        EXPECT_EQ(frames[5].tags, QList<int>{0});
+    }
+}
+
+TEST(ChannelSwfFrames, MoviesWithoutFrameActionsOrUnreadableArePlayedAsTheyAre) {
+    Media media;
+    const QByteArray plain = MovieBytes(media, "plain.swf", {"3"});
+    // ActionScript 3: FileAttributes with the AS3 flag right after the header.
+    const int rect = (5 + 4 * (static_cast<unsigned char>(plain[8]) >> 3) + 7) / 8;
+    QByteArray as3 = plain.left(8 + rect + 4);
+    as3.append(char(0x44)).append(char(0x11)).append(char(0x08)).append(3, '\0');
+    as3.append(plain.mid(8 + rect + 4));
+    qToLittleEndian<quint32>(as3.size(), as3.data() + 4);
+    QByteArray lzma = plain;
+    lzma[0] = 'Z';
+    const QByteArray truncated = plain.left(plain.size() - 10);
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool is_swf;
+    };
+    const Case cases[] = {
+        {"ActionScript 3", as3, true},
+        {"LZMA", lzma, true},
+        {"truncated", truncated, true},
+        {"a web page", "<html><body>404</body></html>", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        controls::qt::SwfFrames swf;
+        EXPECT_EQ(controls::qt::PrepareSwf(c.bytes, swf), c.is_swf) << c.what;
+        EXPECT_FALSE(swf.reports_frames) << c.what;
+        EXPECT_EQ(swf.movie, c.bytes) << c.what;
+    }
+}
+
+}  // namespace

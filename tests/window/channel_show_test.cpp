@@ -1,0 +1,171 @@
+// The channel window in the running program: Ruffle plays the movies of the
+// current directory and the cycle follows them, a RealMedia clip plays in
+// mpv, a request file fetches a movie from the local portal server, and the
+// window hides on a press on its backdrop and on the main window's bars.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include "app/shared_state.h"
+#include "channel/qivdownserver.h"
+#include "controls/qt/real_audio_player.h"
+#include "newsbrowser/form1.h"
+#include "window/support/window_test.h"
+
+namespace window_testing {
+namespace {
+
+const QString kSource = QStringLiteral(NEWSTV_SOURCE_DIR);
+
+void Make(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    ASSERT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+// A movie made by tools/mkswf.py in the current directory (or at path).
+void Movie(const QString& path, const QStringList& args) {
+    Make("python3", QStringList{kSource + "/tools/mkswf.py", path} + args);
+}
+
+class ChannelShow : public WindowTest {
+protected:
+    Tqivdownserver& channel() { return *app::qivdownserver; }
+    QWidget* window() { return WindowOf(channel()); }
+    kit::Text Dir() { return kit::GetCurrentDir(); }
+
+    // The program started and the first movie handed to Ruffle.
+    void StartChannel() {
+        StartProgram();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    }
+    bool Frames(int at_least, int ms) {
+        return WaitFor([&] { return channel().ShockwaveFlash1->FrameNum() >= at_least; }, ms);
+    }
+};
+
+TEST_F(ChannelShow, CycleMovesOnWithinASecondOfAMovieStoppingItself) {
+    // Two movies of one second that stop themselves; the third one is the
+    // last item, which the cycle never reaches.
+    Movie("one.swf", {"24", "--stop", "--fps", "24", "--bg", "803020"});
+    Movie("two.swf", {"24", "--stop", "--fps", "24", "--bg", "208030"});
+    Movie("three.swf", {"24", "--stop", "--fps", "24", "--bg", "302080"});
+    StartChannel();
+    auto& flash = *channel().ShockwaveFlash1;
+    const auto& items = channel().ComboBox3->Items();
+    ASSERT_EQ(items.Count(), 3);
+    EXPECT_EQ(flash.Movie(), Dir() + "\\" + items[0]);
+
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        const kit::Text playing = flash.Movie();
+        ASSERT_TRUE(Frames(2, 20000)) << "the movie plays";
+        ASSERT_TRUE(WaitFor([&] { return flash.FrameNum() == 24; }, 5000));
+        QElapsedTimer since_end;
+        since_end.start();
+        ASSERT_TRUE(WaitFor([&] { return flash.Movie() != playing; }, 5000));
+        // The stop is seen within a few hundred ms and the next tick of the
+        // 1000 ms cycle moves on.
+        EXPECT_LT(since_end.elapsed(), 1600);
+        EXPECT_EQ(flash.Movie(), Dir() + "\\" + items[step % 2]);
+        if (step == 1) Screenshot(window(), "channel_playing_movie");
+    }
+    EXPECT_EQ(channel().Label1->Caption().rfind("24.....", 0), 0u);
+}
+
+TEST_F(ChannelShow, LoopingMovieHoldsTheCycle) {
+    Movie("loop.swf", {"12", "--fps", "24"});
+    StartChannel();
+    auto& flash = *channel().ShockwaveFlash1;
+    ASSERT_TRUE(Frames(2, 20000));
+    Pump(5000);
+    EXPECT_EQ(flash.Movie(), Dir() + "\\loop.swf");
+    EXPECT_EQ(channel().ComboBox3->GetText(), "loop.swf");
+    EXPECT_TRUE(flash.IsPlaying());
+}
+
+TEST_F(ChannelShow, RealMediaClipPlaysInTheChannel) {
+    Make(kSource + "/tools/mkclip.sh", {"clip.rm", "4"});
+    Movie("a.swf", {"48", "--fps", "24"});
+    StartChannel();
+    channel().ComboBox3->SetText("clip.rm");
+    channel().Button2->Click();
+    auto* real = dynamic_cast<controls::qt::RealAudioPlayer*>(channel().RealAudio1);
+    ASSERT_NE(real, nullptr);
+    EXPECT_TRUE(WidgetOf(*channel().RealAudio1)->isVisible());
+    EXPECT_FALSE(WidgetOf(*channel().ShockwaveFlash1)->isVisible());
+    Pump(1500);
+    EXPECT_TRUE(real->Playing());
+    Screenshot(window(), "channel_playing_clip");
+    channel().Button3->Click();
+    EXPECT_FALSE(real->Playing());
+}
+
+TEST_F(ChannelShow, RequestFileFetchesAMovieFromThePortalServer) {
+    Movie("a.swf", {"24", "--fps", "24"});
+    StartChannel();
+    // A portal server of this test's own, with the movie among the maker's files.
+    PortalServer server = PortalServer::OnFreePorts();
+    const QString folder = QString(NEWSTV_BINARY_DIR) + "/demo-site/maker/channel-test";
+    QDir().mkpath(folder);
+    const QString name = QString("fetched-%1").arg(QCoreApplication::applicationPid());
+    Movie(folder + "/" + name + ".swf", {"36", "--stop", "--fps", "24", "--compress"});
+    const std::string url = server.Maker() + "/channel-test/" + name.toStdString() + ".swf";
+    const auto served = HttpGet(url);
+    ASSERT_TRUE(served && served->status == 200);
+
+    ASSERT_TRUE(kit::WriteFileBytes("down.ini", url + "\r\n" + name.toStdString() + ".\r\n"));
+    const kit::Text stored = name.toStdString() + ".swf";
+    ASSERT_TRUE(WaitFor([] { return !kit::FileExists("down.ini"); }, 20000));
+    QFile::remove(folder + "/" + name + ".swf");
+
+    EXPECT_EQ(kit::ReadFileBytes(stored), served->body) << "byte for byte";
+    const auto& lines = channel().ListBox1->Items().Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "process ok");
+    EXPECT_EQ(channel().ComboBox3->Items().Lines().back(), stored);
+    EXPECT_EQ(channel().ComboBox3->GetText(), stored);
+    EXPECT_EQ(channel().ShockwaveFlash1->Movie(), Dir() + "\\" + stored);
+    ASSERT_TRUE(WaitFor([&] { return channel().ShockwaveFlash1->TotalFrames() == 36; }, 5000));
+    EXPECT_TRUE(Frames(2, 10000)) << "the fetched movie plays";
+}
+
+TEST_F(ChannelShow, PressOnTheBackdropHidesAndTheMainWindowsBarsToggle) {
+    Movie("a.swf", {"24", "--fps", "24"});
+    StartChannel();
+    QWidget* backdrop = WidgetOf(*channel().Panel2);
+    // Where no other control covers the backdrop: below the players, left of
+    // the playlist box (Panel2 begins 25 px left of the window).
+    const QPoint free_spot(25 + 100, 515);
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        channel().Show();
+        ASSERT_TRUE(WaitFor([&] { return window()->isVisible(); }, 2000));
+        QTest::mouseClick(backdrop, button, {}, free_spot);
+        EXPECT_TRUE(WaitFor([&] { return !window()->isVisible(); }, 2000)) << button;
+        EXPECT_FALSE(channel().Visible());
+    }
+    EXPECT_TRUE(WindowOf(*app::Form1)->isVisible()) << "the program goes on";
+
+    // A press inside the Flash player belongs to the movie.
+    channel().Show();
+    ASSERT_TRUE(WaitFor([&] { return window()->isVisible(); }, 2000));
+    // (The engine's own widget inside the view takes the press, as on screen.)
+    QWidget* flash = WidgetOf(*channel().ShockwaveFlash1);
+    QWidget* inside = flash->focusProxy() ? flash->focusProxy() : flash;
+    QTest::mouseClick(inside, Qt::LeftButton, {}, QPoint(300, 200));
+    Pump(300);
+    EXPECT_TRUE(window()->isVisible());
+
+    // The main window's side bars: the first press hides, the next shows.
+    QWidget* bar = WidgetOf(*app::Form1->Panel2);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(5, 100));
+    EXPECT_TRUE(WaitFor([&] { return !window()->isVisible(); }, 2000));
+    QTest::mouseClick(WidgetOf(*app::Form1->Panel3), Qt::LeftButton, {}, QPoint(5, 100));
+    EXPECT_TRUE(WaitFor([&] { return window()->isVisible(); }, 2000));
+}
+
+}  // namespace
+}  // namespace window_testing
