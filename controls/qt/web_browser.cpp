@@ -127,7 +127,11 @@ void QtWebBrowser::SaveDocument(const WideText& path) {
 }
 
 void QtWebBrowser::PageLoading(const QWebEngineLoadingInfo& info) {
-    if (info.isErrorPage()) return;  // the engine's own page for a failed load
+    // The engine's own page for a failed load starts and succeeds like a page;
+    // only the failure itself counts.
+    const bool failure = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus ||
+                         info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+    if (info.isErrorPage() && !failure) return;
     switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus: {
             const bool ours = !requested_address_.isEmpty();

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QUrl>
+#include <QWebEngineView>
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,6 @@
 #include "controls/web_browser.h"
 #include "kit/qt/widget_provider.h"
 
-class QWebEngineView;
 class QWebEngineLoadingInfo;
 
 namespace controls::qt {

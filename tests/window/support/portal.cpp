@@ -1,0 +1,127 @@
+#include "window/support/portal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "app/settings.h"
+
+namespace window_testing {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 30000;
+
+int PortOf(const char* address) {
+    return QUrl(QString::fromUtf8(address)).port();
+}
+
+}  // namespace
+
+PortalServer PortalServer::OnFreePorts() {
+    PortalServer server;
+    server.Start(0, 0, 0);
+    return server;
+}
+
+PortalServer PortalServer::OnDefaultPorts() {
+    PortalServer server;
+    const std::string home = QUrl(QString::fromUtf8(app::settings::kNewsHomeUrl))
+                                 .adjusted(QUrl::RemovePath)
+                                 .toString()
+                                 .toStdString();
+    auto ping = HttpGet(home + "/__ping");
+    if (ping && ping->body == "newstv-portal") {
+        auto origin = [](const char* address) {
+            return QUrl(QString::fromUtf8(address))
+                .adjusted(QUrl::RemovePath)
+                .toString()
+                .toStdString();
+        };
+        server.portal_ = origin(app::settings::kNewsHomeUrl);
+        server.maker_ = origin(app::settings::kAdvertPageUrl);
+        server.images_ = origin(app::settings::kPopupTitleMarker);
+        return server;
+    }
+    server.Start(PortOf(app::settings::kNewsHomeUrl), PortOf(app::settings::kAdvertPageUrl),
+                 PortOf(app::settings::kPopupTitleMarker));
+    return server;
+}
+
+void PortalServer::Start(int portal_port, int maker_port, int image_port) {
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_->start(
+        "python3",
+        {QString(NEWSTV_SOURCE_DIR) + "/tools/portal_server.py", "--site",
+         QString(NEWSTV_BINARY_DIR) + "/demo-site", "--portal-port", QString::number(portal_port),
+         "--maker-port", QString::number(maker_port), "--image-port", QString::number(image_port)});
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray output;
+    while (!output.contains("ready\n")) {
+        if (clock.elapsed() > kStartTimeoutMs || process_->state() == QProcess::NotRunning) {
+            throw std::runtime_error("portal server did not start: " + output.toStdString());
+        }
+        process_->waitForReadyRead(200);
+        output += process_->readAllStandardOutput();
+    }
+    for (const QByteArray& line : output.split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() != 2) continue;
+        const std::string address = parts[1].toStdString();
+        if (parts[0] == "portal") portal_ = address;
+        if (parts[0] == "maker") maker_ = address;
+        if (parts[0] == "images") images_ = address;
+    }
+}
+
+PortalServer::~PortalServer() {
+    if (!process_) return;
+    process_->kill();
+    process_->waitForFinished(5000);
+}
+
+std::optional<HttpReply> HttpGet(const std::string& address) {
+    const QUrl url(QString::fromStdString(address));
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return std::nullopt;
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(static_cast<uint16_t>(url.port(80)));
+    ::inet_pton(AF_INET, url.host().toStdString().c_str(), &peer.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QString path = url.path(QUrl::FullyEncoded);
+    if (path.isEmpty()) path = "/";
+    if (url.hasQuery()) path += "?" + url.query(QUrl::FullyEncoded);
+    const std::string request =
+        "GET " + path.toStdString() + " HTTP/1.0\r\nHost: " + url.host().toStdString() + "\r\n\r\n";
+    ::send(fd, request.data(), request.size(), 0);
+    std::string raw;
+    char chunk[65536];
+    for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) raw.append(chunk, n);
+    ::close(fd);
+    const auto end = raw.find("\r\n\r\n");
+    if (end == std::string::npos) return std::nullopt;
+    HttpReply reply;
+    const std::string head = raw.substr(0, end);
+    reply.body = raw.substr(end + 4);
+    reply.status = std::atoi(head.substr(head.find(' ') + 1).c_str());
+    const auto type = head.find("Content-Type: ");
+    if (type != std::string::npos) {
+        reply.content_type = head.substr(type + 14, head.find("\r\n", type) - type - 14);
+    }
+    return reply;
+}
+
+}  // namespace window_testing

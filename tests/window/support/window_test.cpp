@@ -1,0 +1,111 @@
+#include "window/support/window_test.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+#include "app/shared_state.h"
+#include "channel/qivdownserver.h"
+#include "controls/qt/popup_window.h"
+#include "newsbrowser/form1.h"
+
+namespace window_testing {
+
+WindowTest::WindowTest() {
+    app::ResetSharedState();
+    platform_ = std::make_unique<kit::qt::QtPlatform>(
+        kit::qt::QtPlatformOptions{.record_error_boxes = true, .log_file = {}});
+}
+
+WindowTest::~WindowTest() {
+    // The forms go first (their browsers with them), then pop-ups and windows.
+    application_.reset();
+    app::Form1 = nullptr;
+    app::qivdownserver = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<controls::qt::PopupWindow*>(widget)) delete widget;
+    }
+    platform_.reset();
+    app::ResetSharedState();
+    Pump(50);
+}
+
+kit::TApplication& WindowTest::application() {
+    if (!application_) {
+        application_ = std::make_unique<kit::TApplication>(*platform_);
+        application_->Initialize();
+    }
+    return *application_;
+}
+
+void WindowTest::StartPortal() {
+    portal_.emplace(PortalServer::OnFreePorts());
+}
+
+void WindowTest::StartProgram() {
+    portal_.emplace(PortalServer::OnDefaultPorts());
+    application().CreateForm(app::Form1);
+    application().CreateForm(app::qivdownserver);
+}
+
+bool WindowTest::WaitFor(const std::function<bool()>& condition, int timeout_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeout_ms) return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void WindowTest::Pump(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+std::string WindowTest::Screenshot(QWidget* window, const std::string& name) {
+    const QString folder = QString(NEWSTV_SOURCE_DIR) + "/artifacts";
+    QDir().mkpath(folder);
+    const QString path = folder + "/" + QString::fromStdString(name) + ".png";
+    QPixmap pixels;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (QGuiApplication::platformName() == "xcb" && screen) {
+        window->raise();
+        Pump(300);
+        const QRect frame = window->frameGeometry();
+        pixels = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    } else {
+        pixels = window->grab();
+    }
+    pixels.save(path);
+    return path.toStdString();
+}
+
+int WindowTest::OpenPopups() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<controls::qt::PopupWindow*>(widget) && widget->isVisible()) ++count;
+    }
+    return count;
+}
+
+kit::Text Gbk(std::string_view utf8) {
+    return kit::Utf8ToAnsi(utf8);
+}
+kit::WideText Wide(std::string_view utf8) {
+    return kit::ToWide(kit::Utf8ToAnsi(utf8));
+}
+std::string Utf8(const kit::WideText& wide) {
+    return kit::AnsiToUtf8(kit::FromWide(wide));
+}
+
+}  // namespace window_testing

@@ -1,0 +1,87 @@
+// In-process harness for window tests: real Qt windows (under Xvfb, or
+// offscreen), real Qt WebEngine browsers, the local portal servers.
+//
+// Every window test program links newstv_window_support, whose main() sets up
+// WebEngine and the QApplication before the tests run. A test derives from
+// WindowTest (or uses it as its fixture) and gets:
+//   - a scratch folder as the current directory, holding the drive root
+//     (so "c:\news.dat" lands in <scratch>/drives/c/news.dat);
+//   - platform(): a QtPlatform whose error boxes are recorded, not shown
+//     (platform().ErrorBoxes());
+//   - application(): the TApplication of the test, made on first use;
+//   - StartProgram(): newstv's two windows as start-up makes them, against
+//     the portal servers on the build-time addresses (Portal() is then that
+//     server); or CreateForm<F>() for a small form of the test's own;
+//   - StartPortal(): the portal servers on free ports, for tests that drive
+//     browsers of their own (Portal().PortalUrl("/test/slow.html"));
+//   - WaitFor(condition, ms): processes events until the condition holds;
+//     Pump(ms) processes events for a while;
+//   - Screenshot(widget, name): artifacts/<name>.png at the source root.
+// Browsers of a form are QtWebBrowser (controls/qt/web_browser.h): View(),
+// Document() give the test what the models do not.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "controls/qt/web_browser.h"
+#include "kit/application.h"
+#include "kit/qt/qt_platform.h"
+#include "support/sim_show.h"
+#include "window/support/portal.h"
+
+class QWidget;
+
+namespace window_testing {
+
+class WindowTest : public ::testing::Test {
+  protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    kit::qt::QtPlatform& platform() { return *platform_; }
+    kit::TApplication& application();
+
+    void StartProgram();
+    void StartPortal();
+    PortalServer& Portal() { return *portal_; }
+
+    template <class F>
+    F& CreateForm() {
+        F* form = nullptr;
+        application().CreateForm(form);
+        return *form;
+    }
+
+    bool WaitFor(const std::function<bool()>& condition, int timeout_ms);
+    void Pump(int ms);
+
+    QWidget* WindowOf(const kit::TForm& form) { return platform_->WindowOf(form); }
+    QWidget* WidgetOf(const kit::TComponent& component) { return platform_->WidgetOf(component); }
+    static controls::qt::QtWebBrowser& QtBrowser(controls::TWebBrowser* browser) {
+        return *dynamic_cast<controls::qt::QtWebBrowser*>(browser);
+    }
+
+    // The window's pixels as the screen shows them (widget rendering when
+    // there is no X11 screen), kept as artifacts/<name>.png.
+    std::string Screenshot(QWidget* window, const std::string& name);
+    // Top-level windows of this process that are not forms (pop-ups).
+    int OpenPopups();
+
+  private:
+    testing_support::ScratchDir scratch_;
+    std::unique_ptr<kit::qt::QtPlatform> platform_;
+    std::unique_ptr<kit::TApplication> application_;
+    std::optional<PortalServer> portal_;
+};
+
+// Text helpers for tests: GBK from UTF-8, wide from UTF-8.
+kit::Text Gbk(std::string_view utf8);
+kit::WideText Wide(std::string_view utf8);
+std::string Utf8(const kit::WideText& wide);
+
+}  // namespace window_testing
