@@ -1,24 +1,44 @@
 #!/usr/bin/env bash
 # Sets everything up, starts the demo portal servers on loopback and runs
-# newstv. Without a display it runs under Xvfb and keeps a screenshot.
+# newstv. Without a display it runs under Xvfb and keeps screenshots of the
+# screen in artifacts/ (to watch it, run it where DISPLAY is set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 bash scripts/build.sh
 
+# The demo servers; one already listening (an earlier run) is used as it is.
 server_pid=""
-if [ -f tools/portal_server.py ]; then
-  python3 tools/portal_server.py --demo &
+if [ "$(curl -s --max-time 2 http://127.0.0.1:18080/__ping 2>/dev/null || true)" != "newstv-portal" ]; then
+  server_log=$(mktemp)
+  python3 tools/portal_server.py --demo >"$server_log" 2>&1 &
   server_pid=$!
   trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT
-  sleep 1
+  for _ in $(seq 1 100); do
+    grep -q '^ready' "$server_log" && break
+    kill -0 "$server_pid" 2>/dev/null || { cat "$server_log"; exit 1; }
+    sleep 0.1
+  done
+  cat "$server_log"
 fi
 
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-mkdir -p run && cd run  # the channel's current directory: its movies and down.ini
+mkdir -p artifacts run
+cd run  # the channel's current directory: its movies and down.ini
 if [ -z "${DISPLAY:-}" ]; then
-  echo "newstv: no display; running under Xvfb (set DISPLAY to watch it on your screen)."
-  exec xvfb-run -a -s "-screen 0 1280x800x24" ../build/newstv
+  echo "newstv: no display; running under Xvfb. To watch it, run this where DISPLAY is set"
+  echo "        (or: xvfb-run -a -s '-screen 0 1280x800x24' build/newstv). Screenshots go to"
+  echo "        artifacts/run-*.png every 30 seconds. Ctrl-C ends it."
+  xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    ../build/newstv & program=$!
+    trap "kill $program 2>/dev/null" INT TERM
+    n=0
+    while kill -0 $program 2>/dev/null; do
+      sleep 30; n=$((n + 1))
+      import -window root ../artifacts/run-$n.png 2>/dev/null && echo "newstv: artifacts/run-$n.png"
+    done
+    wait $program'
+  exit 0
 fi
-exec ../build/newstv
+../build/newstv

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin
   libmpv-dev libx11-dev
-  xvfb xauth x11-utils xdotool
+  xvfb xauth x11-utils xdotool curl imagemagick
   fonts-wqy-zenhei
   python3 ffmpeg nodejs npm
 )
