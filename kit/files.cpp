@@ -86,8 +86,14 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
     if (fs::is_directory(host, ec)) return std::nullopt;
     std::ifstream in(host, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the size the file has now; a file that grew meanwhile is
+    // read on to its end.
+    std::string bytes(static_cast<std::size_t>(fs::file_size(host, ec)), '\0');
+    if (ec) bytes.clear();
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
+    if (in) bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return bytes;
 }
 

@@ -51,18 +51,36 @@ std::string Convert(const char* to, const char* from, std::string_view input,
     return out;
 }
 
+// The first occurrence of marker at or after from. glibc's memmem skips
+// through text that lacks the marker far faster than a byte-wise search,
+// which matters for a tag searched through a whole page.
+std::size_t Search(std::string_view text, std::string_view marker, std::size_t from) {
+    if (from >= text.size()) return std::string_view::npos;
+    const void* hit =
+        ::memmem(text.data() + from, text.size() - from, marker.data(), marker.size());
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data())
+               : std::string_view::npos;
+}
+
 }  // namespace
 
 int FindPos(std::string_view text, std::string_view marker) {
     text = UpToZero(text);
     marker = UpToZero(marker);
     if (text.empty() || marker.empty() || marker.size() > text.size()) return 0;
-    std::size_t i = 0;
-    while (i + marker.size() <= text.size()) {
-        if (text.compare(i, marker.size(), marker) == 0) return static_cast<int>(i) + 1;
-        // A lead byte and its trail byte form one character: never start a
-        // match on the trail byte.
-        i += (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+    // Candidates come from a fast byte search; each is checked for starting
+    // a character. A run of lead-range bytes right before it pairs up from
+    // the run's start, so an odd run means it is a trail byte. `boundary` is
+    // a known character start: no run is walked twice.
+    std::size_t boundary = 0;
+    for (std::size_t i = Search(text, marker, 0); i != std::string_view::npos;
+         i = Search(text, marker, i + 1)) {
+        std::size_t start = i;
+        while (start > boundary && IsLeadByte(static_cast<unsigned char>(text[start - 1]))) {
+            --start;
+        }
+        if ((i - start) % 2 == 0) return static_cast<int>(i) + 1;
+        boundary = i + 1;
     }
     return 0;
 }
