@@ -11,22 +11,20 @@ namespace {
 const char kPageFile[] = "c:\\news.dat";
 const char kScrollFile[] = "C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm";
 // Smaller documents (error pages, frames) are listed but not rebuilt.
-constexpr std::uintmax_t kMinPageBytes = 1000;
+constexpr std::size_t kMinPageBytes = 1000;
 
 }  // namespace
 
 void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*URL*/) {
     if (kit::FileExists(kPageFile)) kit::DeleteFile(kPageFile);
     WebBrowser1->SaveDocument(app::ToUrlBuffer(kPageFile));
-    ListBox1->Items().LoadFromFile(kPageFile);
-
-    const auto size = kit::FileSize(kPageFile);
-    if (!size || *size < kMinPageBytes) return;
-
-    // The whole page, whatever its size, in a buffer of its own for this
-    // capture; the previous capture's buffer goes.
+    // One read serves ListBox1 and the rebuild: the lines, the size, and the
+    // whole page in a buffer of its own for this capture (the previous
+    // capture's buffer goes), whatever its size.
     auto bytes = kit::ReadFileBytes(kPageFile);
     if (!bytes) throw kit::EFOpenError("Cannot open file " + Text(kPageFile));
+    ListBox1->Items().SetText(*bytes);
+    if (bytes->size() < kMinPageBytes) return;
     app::ReadBuffer = std::vector<char>(bytes->begin(), bytes->end());
     bytes.reset();
 

@@ -1,0 +1,32 @@
+// One main window on the simulator for the whole benchmark run, in a scratch
+// drive root, with its timers held so only the measured handler runs.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "kit/application.h"
+#include "kit/sim/sim_platform.h"
+#include "newsbrowser/form1.h"
+
+namespace bench {
+
+class BenchShow {
+  public:
+    static BenchShow& Get();
+    ~BenchShow();
+
+    TForm1& form() { return *form_; }
+    kit::sim::SimPlatform& sim() { return sim_; }
+    // The loader opens a scripted page; its capture does not run.
+    void LoadInLoader(const kit::Text& address, std::string bytes);
+
+  private:
+    BenchShow();
+    std::filesystem::path scratch_;
+    kit::sim::SimPlatform sim_;
+    std::unique_ptr<kit::TApplication> application_;
+    TForm1* form_ = nullptr;
+};
+
+}  // namespace bench
