@@ -4,7 +4,9 @@
 
 namespace channel {
 
-bool IsFlashName(const kit::Text& name) { return kit::FindPos(name, ".swf") > 0; }
+bool IsFlashName(const kit::Text& name) {
+    return kit::FindPos(name, ".swf") > 0;
+}
 
 kit::Text StoredName(const kit::Text& movie_name) {
     if (kit::FindPos(movie_name, ".") > 0) return movie_name + "swf";
@@ -17,6 +19,8 @@ bool IsPlainFileName(const kit::Text& name) {
     return name.find("..") == kit::Text::npos;
 }
 
-kit::Text MoviePath(const kit::Text& name) { return kit::GetCurrentDir() + "\\" + name; }
+kit::Text MoviePath(const kit::Text& name) {
+    return kit::GetCurrentDir() + "\\" + name;
+}
 
 }  // namespace channel

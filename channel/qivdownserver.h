@@ -10,7 +10,7 @@
 #include "kit/timer.h"
 
 class Tqivdownserver : public kit::TForm {
-public:
+  public:
     Tqivdownserver();
 
     kit::TLabel* Label1;
@@ -39,7 +39,7 @@ public:
     void WebBrowser1DocumentComplete(kit::TObject* Sender, const kit::WideText& URL);
     void WebBrowser1StatusTextChange(kit::TObject* Sender, const kit::WideText& Text);
 
-private:
+  private:
     void ReadRequest();
     void RefuseRequest();
 };

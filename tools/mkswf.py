@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes small .swf test movies for newstv's animation channel (stdlib only).
 
-    mkswf.py OUT.swf FRAMES [--stop] [--fps N] [--bg RRGGBB] [--compress]
+    mkswf.py OUT.swf FRAMES [--stop] [--fps N] [--bg RRGGBB] [--compress] [--load URL]
 
 The movie is 550 x 400 with a square that crosses the stage and a bar that
 fills up frame by frame, so a screenshot shows that it moves.
@@ -10,6 +10,8 @@ fills up frame by frame, so a screenshot shows that it moves.
   --fps N     frame rate (default 12)
   --bg        stage colour (default 203080)
   --compress  zlib-compressed (CWS) instead of plain (FWS)
+  --load URL  the first frame loads another movie from URL into level 1
+              (a movie that reaches out to the network)
 """
 import argparse
 import struct
@@ -98,7 +100,13 @@ def place(depth, tx, ty, char_id=None, scale_x=None):
     return tag(26, body + matrix(tx, ty, scale_x))
 
 
-def movie(frames, stop=False, fps=12, bg=(0x20, 0x30, 0x80), compress=False):
+def get_url(url, target):
+    """The GetURL action (loadMovieNum when the target is a level)."""
+    strings = url.encode() + b"\0" + target.encode() + b"\0"
+    return bytes([0x83]) + struct.pack("<H", len(strings)) + strings
+
+
+def movie(frames, stop=False, fps=12, bg=(0x20, 0x30, 0x80), compress=False, load=None):
     width, height = 550 * TWIPS, 400 * TWIPS
     square = 80 * TWIPS
     tags = tag(9, bytes(bg))
@@ -110,6 +118,8 @@ def movie(frames, stop=False, fps=12, bg=(0x20, 0x30, 0x80), compress=False):
         tags += place(1, x, 150 * TWIPS, char_id=1 if first else None)
         tags += place(2, 0, height - 30 * TWIPS, char_id=2 if first else None,
                       scale_x=(i + 1) / frames)
+        if load and first:
+            tags += tag(12, get_url(load, "_level1") + b"\x00")
         if stop and i == frames - 1:
             tags += tag(12, b"\x07\x00")  # DoAction: Stop, End
         tags += tag(1)  # ShowFrame
@@ -129,10 +139,11 @@ def main():
     parser.add_argument("--fps", type=float, default=12)
     parser.add_argument("--bg", default="203080")
     parser.add_argument("--compress", action="store_true")
+    parser.add_argument("--load")
     args = parser.parse_args()
     bg = tuple(int(args.bg[i:i + 2], 16) for i in (0, 2, 4))
     with open(args.out, "wb") as out:
-        out.write(movie(args.frames, args.stop, args.fps, bg, args.compress))
+        out.write(movie(args.frames, args.stop, args.fps, bg, args.compress, args.load))
 
 
 if __name__ == "__main__":

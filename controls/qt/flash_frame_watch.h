@@ -9,7 +9,7 @@
 namespace controls::qt {
 
 class FrameWatch {
-public:
+  public:
     // A movie we can follow frame by frame was handed to the player.
     void Loaded(std::int64_t now, double frame_rate, int total_frames, bool reports_frames) {
         loaded_ = true;
@@ -75,7 +75,7 @@ public:
     static constexpr std::int64_t kFirstFrameMs = 5000;
     static constexpr std::int64_t kBlockedGapMs = 400;
 
-private:
+  private:
     bool loaded_ = false;
     bool failed_ = false;
     bool reports_ = false;

@@ -1,5 +1,8 @@
 #include "controls/qt/flash_player.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,7 +25,7 @@ namespace {
 
 // Only local files (and what the page makes itself) may be loaded.
 class LocalOnly : public QWebEngineUrlRequestInterceptor {
-public:
+  public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         const QString scheme = info.requestUrl().scheme();
@@ -44,11 +47,11 @@ QWebEngineProfile* FlashProfile() {
 }
 
 class FlashPage : public QWebEnginePage {
-public:
+  public:
     FlashPage(QWebEngineProfile* profile, QObject* parent, std::function<void(QString)> report)
         : QWebEnginePage(profile, parent), report_(std::move(report)) {}
 
-protected:
+  protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
                                   const QString&) override {
         static const QString prefix = QString::fromLatin1(kFlashReportPrefix);
@@ -59,7 +62,7 @@ protected:
         return !is_main_frame || url.scheme() == "file" || url.scheme() == "data";
     }
 
-private:
+  private:
     std::function<void(QString)> report_;
 };
 
@@ -119,7 +122,9 @@ FlashPlayer::~FlashPlayer() {
     delete view_.data();  // the page goes with it, before the shared profile
 }
 
-QWidget* FlashPlayer::Widget() { return view_.data(); }
+QWidget* FlashPlayer::Widget() {
+    return view_.data();
+}
 
 void FlashPlayer::Report(const QString& line) {
     const QStringList parts = line.split(':');
@@ -132,8 +137,7 @@ void FlashPlayer::Report(const QString& line) {
     } else if (kind == "frame" && parts.value(1).toInt() == generation_) {
         watch_.Frame(Now(), parts.value(2).toInt());
     } else if (kind == "error" && parts.value(1).toInt() == generation_ && generation_ != 0) {
-        kit::Log("Flash player: cannot play " + movie_ + ": " +
-                 line.section(':', 2).toStdString());
+        kit::Log("Flash player: cannot play " + movie_ + ": " + line.section(':', 2).toStdString());
         watch_.Failed();
     }
 }
@@ -196,7 +200,9 @@ void FlashPlayer::SetPlaying(bool playing) {
     Run(playing ? "newstv.play()" : "newstv.pause()");
 }
 
-bool FlashPlayer::IsPlaying() { return watch_.IsPlaying(); }
+bool FlashPlayer::IsPlaying() {
+    return watch_.IsPlaying();
+}
 
 void FlashPlayer::SetFrameNum(int frame) {
     // Ruffle cannot seek from outside: the first frame means loading the

@@ -19,7 +19,7 @@ class QWebEnginePage;
 namespace controls::qt {
 
 class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
-public:
+  public:
     FlashPlayer(kit::TForm* owner, kit::Text name);
     ~FlashPlayer() override;
 
@@ -38,7 +38,7 @@ public:
     // Test side: Ruffle's engine is loaded and takes movies.
     bool Ready() const { return ready_; }
 
-private:
+  private:
     void LoadMovie();
     void Report(const QString& line);
     void Run(const QString& script);

@@ -82,8 +82,8 @@ bool RealAudioPlayer::EnsurePlayer() {
         mpv_,
         [](void* context) {
             auto* self = static_cast<RealAudioPlayer*>(context);
-            QMetaObject::invokeMethod(&self->events_, [self] { self->DrainEvents(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &self->events_, [self] { self->DrainEvents(); }, Qt::QueuedConnection);
         },
         this);
     return true;
@@ -130,7 +130,9 @@ void RealAudioPlayer::DoStop() {
     if (mpv_) Command({"stop"});
 }
 
-void RealAudioPlayer::SetSource(const kit::WideText& source) { source_ = kit::FromWide(source); }
+void RealAudioPlayer::SetSource(const kit::WideText& source) {
+    source_ = kit::FromWide(source);
+}
 
 void RealAudioPlayer::DoPlay() {
     if (source_.empty()) {

@@ -13,7 +13,7 @@ struct mpv_handle;
 namespace controls::qt {
 
 class RealAudioPlayer : public TRealAudio, public kit::qt::WidgetProvider {
-public:
+  public:
     RealAudioPlayer(kit::TForm* owner, kit::Text name);
     ~RealAudioPlayer() override;
 
@@ -28,7 +28,7 @@ public:
     bool Playing() const { return playing_; }
     const kit::Text& Source() const { return source_; }
 
-private:
+  private:
     bool EnsurePlayer();
     void DestroyPlayer();
     void Command(std::initializer_list<const char*> args);

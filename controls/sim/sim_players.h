@@ -28,7 +28,7 @@ struct SimMovie {
 };
 
 class SimShockwaveFlash : public TShockwaveFlash {
-public:
+  public:
     SimShockwaveFlash(kit::TForm* owner, kit::Text name, kit::sim::SimPlatform& platform);
 
     void SetMovie(const kit::Text& path) override;
@@ -47,7 +47,7 @@ public:
     const std::vector<kit::Text>& Loaded() const { return loaded_; }
     bool Paused() const { return !running_; }
 
-private:
+  private:
     void Advance();  // brings the frame up to the clock
 
     kit::sim::SimPlatform& platform_;
@@ -63,7 +63,7 @@ private:
 };
 
 class SimRealAudio : public TRealAudio {
-public:
+  public:
     SimRealAudio(kit::TForm* owner, kit::Text name, kit::sim::SimPlatform& platform);
 
     void DoStop() override;
@@ -75,7 +75,7 @@ public:
     const kit::Text& ControlsText() const { return controls_; }
     bool Playing() const { return playing_; }
 
-private:
+  private:
     kit::sim::SimPlatform& platform_;
     kit::Text source_;
     kit::Text controls_;

@@ -13,7 +13,7 @@ using controls::sim::SimMovie;
 using testing_support::Gbk;
 
 class ChannelShow : public testing_support::SimShow {
-protected:
+  protected:
     // A movie file the fake Flash player plays as described.
     static void AddMovie(const std::string& name, SimMovie movie = {}) {
         ASSERT_TRUE(kit::WriteFileBytes(name, movie.Bytes()));

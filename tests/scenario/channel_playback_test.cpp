@@ -17,8 +17,8 @@ constexpr SimMovie kShort{.frames = 5, .loops = false, .frame_ms = 100};  // end
 
 TEST_F(ChannelPlayback, StartWithoutMoviesOrRequestShowsTheEmptyChannel) {
     Start();
-    EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{Gbk("下载路径---"), Gbk("电影名称---"),
-                                                     Gbk("处理状态...")}));
+    EXPECT_EQ(QueueLines(),
+              (std::vector<kit::Text>{Gbk("下载路径---"), Gbk("电影名称---"), Gbk("处理状态...")}));
     EXPECT_TRUE(Playlist().empty());
     EXPECT_EQ(channel().ComboBox3->GetText(), "");
     EXPECT_TRUE(real().Visible());
@@ -61,8 +61,8 @@ TEST_F(ChannelPlayback, PlayButtonPicksThePlayerByTheNameAndDirectoryPath) {
         bool flash;
     };
     const Case cases[] = {
-        {"a.swf", true},         {"CLIP.SWF", false},  {"x.swf.bak", true},
-        {"rtsp://h/c.rm", false}, {"", false},          {"news.rm", false},
+        {"a.swf", true},          {"CLIP.SWF", false}, {"x.swf.bak", true},
+        {"rtsp://h/c.rm", false}, {"", false},         {"news.rm", false},
     };
     for (const auto& c : cases) {
         sim().Trace().clear();

@@ -15,7 +15,7 @@ using channel_testing::SimMovie;
 const std::string kUrl = "http://127.0.0.1:18081/movies/new.swf";
 
 class ChannelQueue : public ChannelShow {
-protected:
+  protected:
     // The movie the server sends, with a load time.
     void Serve(const std::string& url, int delay_ms, int frames = 0) {
         controls::sim::SimPage page;
@@ -85,11 +85,10 @@ TEST_P(ChannelShortRequest, FailsAndLeavesTheQueueWaitingForGood) {
     EXPECT_TRUE(kit::FileExists("down.ini"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ZeroAndOneLine, ChannelShortRequest,
-    ::testing::Values(ShortRequest{"", 0, "List index out of bounds (0)."},
-                      ShortRequest{"http://127.0.0.1:18081/one.swf\r\n", 1,
-                                   "List index out of bounds (1)."}));
+INSTANTIATE_TEST_SUITE_P(ZeroAndOneLine, ChannelShortRequest,
+                         ::testing::Values(ShortRequest{"", 0, "List index out of bounds (0)."},
+                                           ShortRequest{"http://127.0.0.1:18081/one.swf\r\n", 1,
+                                                        "List index out of bounds (1)."}));
 
 TEST_F(ChannelQueue, RequestOfThreeLinesStaysReadyAndRestartsOnEveryTick) {
     Serve(kUrl, 1500);  // slower than a tick
@@ -210,7 +209,13 @@ TEST_F(ChannelQueue, UnsafeNamesAreRefusedAndTheQueueStaysReady) {
     Start();
     const std::string refusal = Gbk("拒绝: 电影名称须为当前目录中的文件名");
     const std::string names[] = {
-        "../evil.", "..", "/tmp/newstv-evil.", "sub\\evil.", "c:\\evil.", "c:evil.", "",
+        "../evil.",
+        "..",
+        "/tmp/newstv-evil.",
+        "sub\\evil.",
+        "c:\\evil.",
+        "c:evil.",
+        "",
         std::string("\x81\x5c") + "evil.",
     };
     for (const auto& name : names) {

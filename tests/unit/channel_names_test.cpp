@@ -14,12 +14,9 @@ TEST(ChannelNames, StoredNameAppendsSwfWhenTheNameHoldsADot) {
         bool flash;
     };
     const Case cases[] = {
-        {"clip.", "clip.swf", true},
-        {"clip.swf", "clip.swfswf", true},
-        {"clip", "clip", false},
-        {"a.b", "a.bswf", false},
-        {".", ".swf", true},
-        {"CLIP.", "CLIP.swf", true},
+        {"clip.", "clip.swf", true}, {"clip.swf", "clip.swfswf", true},
+        {"clip", "clip", false},     {"a.b", "a.bswf", false},
+        {".", ".swf", true},         {"CLIP.", "CLIP.swf", true},
     };
     for (const auto& c : cases) {
         const kit::Text stored = channel::StoredName(c.requested);
@@ -34,8 +31,8 @@ TEST(ChannelNames, FlashModeNeedsLowerCaseSwfAnywhere) {
         bool flash;
     };
     const Case cases[] = {
-        {"a.swf", true},   {"CLIP.SWF", false}, {"x.swf.bak", true}, {"", false},
-        {".sw", false},    {"swf", false},      {"a.Swf", false},     {".swf", true},
+        {"a.swf", true}, {"CLIP.SWF", false}, {"x.swf.bak", true}, {"", false},
+        {".sw", false},  {"swf", false},      {"a.Swf", false},    {".swf", true},
     };
     for (const auto& c : cases) EXPECT_EQ(channel::IsFlashName(c.text), c.flash) << c.text;
 }

@@ -6,19 +6,20 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QtEndian>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QTcpServer>
 #include <QWidget>
+#include <QtEndian>
 #include <functional>
 
 #include "controls/qt/factories.h"
 #include "controls/qt/flash_player.h"
-#include "controls/qt/real_audio_player.h"
 #include "controls/qt/flash_swf_frames.h"
+#include "controls/qt/real_audio_player.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void Pump(int ms) {
 
 // A scratch folder with test media in it.
 class Media {
-public:
+  public:
     Media() { QDir().mkpath(dir_.path()); }
     QString Swf(const QString& name, const QStringList& args) {
         const QString path = dir_.filePath(name);
@@ -55,7 +56,7 @@ public:
     }
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
-private:
+  private:
     static void Run(const QString& program, const QStringList& args) {
         QProcess process;
         process.start(program, args);
@@ -75,7 +76,7 @@ void SaveShot(QWidget* widget, const QString& name) {
 }
 
 class ChannelPlayers : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         flash_ = controls::qt::MakeShockwaveFlash(nullptr, "ShockwaveFlash1").release();
         auto* provider = dynamic_cast<controls::qt::FlashPlayer*>(flash_);
@@ -175,6 +176,17 @@ TEST_F(ChannelPlayers, PathsWithoutAMovieDoNotPlay) {
         EXPECT_FALSE(flash_->IsPlaying()) << path.toStdString();
         EXPECT_EQ(flash_->TotalFrames(), 0) << path.toStdString();
     }
+}
+
+TEST_F(ChannelPlayers, MovieThatReachesOutToTheNetworkIsRefused) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QString url = QString("http://127.0.0.1:%1/other.swf").arg(server.serverPort());
+    PlayMovie(media_.Swf("caller.swf", {"24", "--fps", "24", "--load", url}));
+    ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() >= 3; }, 10000));
+    Pump(1500);
+    EXPECT_FALSE(server.hasPendingConnections()) << "the player made a network request";
+    EXPECT_TRUE(flash_->IsPlaying());
 }
 
 TEST(ChannelRealMedia, RealMediaClipPlaysInItsWidget) {
@@ -297,10 +309,8 @@ TEST(ChannelSwfFrames, MoviesWithoutFrameActionsOrUnreadableArePlayedAsTheyAre) 
         bool is_swf;
     };
     const Case cases[] = {
-        {"ActionScript 3", as3, true},
-        {"LZMA", lzma, true},
-        {"truncated", truncated, true},
-        {"a web page", "<html><body>404</body></html>", false},
+        {"ActionScript 3", as3, true},  {"LZMA", lzma, true},
+        {"truncated", truncated, true}, {"a web page", "<html><body>404</body></html>", false},
         {"empty", "", false},
     };
     for (const auto& c : cases) {

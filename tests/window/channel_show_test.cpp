@@ -32,7 +32,7 @@ void Movie(const QString& path, const QStringList& args) {
 }
 
 class ChannelShow : public WindowTest {
-protected:
+  protected:
     Tqivdownserver& channel() { return *app::qivdownserver; }
     QWidget* window() { return WindowOf(channel()); }
     kit::Text Dir() { return kit::GetCurrentDir(); }
