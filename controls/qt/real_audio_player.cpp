@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <clocale>
+#include <functional>
 #include <vector>
 
 #include "controls/qt/factories.h"
@@ -21,11 +22,25 @@ std::string MpvSource(const kit::Text& source) {
     return kit::MapPath(source).string();
 }
 
+// The picture area. mpv draws into its X window, so mpv must let go of it
+// before the window goes, whoever deletes the widget.
+class PictureWidget : public QWidget {
+  public:
+    explicit PictureWidget(std::function<void()> going) : going_(std::move(going)) {}
+    ~PictureWidget() override {
+        if (going_) going_();
+    }
+    void Release() { going_ = nullptr; }
+
+  private:
+    std::function<void()> going_;
+};
+
 }  // namespace
 
 RealAudioPlayer::RealAudioPlayer(kit::TForm* owner, kit::Text name)
     : TRealAudio(owner, std::move(name)) {
-    widget_ = new QWidget();
+    widget_ = new PictureWidget([this] { DestroyPlayer(); });
     // mpv draws into the widget's own X window; the stored background is black.
     widget_->setAttribute(Qt::WA_NativeWindow);
     widget_->setAttribute(Qt::WA_DontCreateNativeAncestors);
@@ -37,6 +52,7 @@ RealAudioPlayer::RealAudioPlayer(kit::TForm* owner, kit::Text name)
 
 RealAudioPlayer::~RealAudioPlayer() {
     DestroyPlayer();
+    if (widget_) static_cast<PictureWidget*>(widget_.data())->Release();
     delete widget_.data();
 }
 

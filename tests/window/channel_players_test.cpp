@@ -194,6 +194,8 @@ TEST(ChannelRealMedia, RealMediaClipPlaysInItsWidget) {
     const QString clip = media.Clip("clip.rm", 3);
     auto player = controls::qt::MakeRealAudio(nullptr, "RealAudio1");
     auto* real = dynamic_cast<controls::qt::RealAudioPlayer*>(player.get());
+    // The window goes before the player (mpv must let go of the widget's X
+    // window in time, or Xlib ends the program).
     QWidget window;
     window.setGeometry(60, 60, 758, 489);
     real->Widget()->setParent(&window);
