@@ -1,0 +1,136 @@
+// newstv left alone against the demo portal: the headline page, then articles
+// one after another, each scrolled to its end in the scroll display.
+#include <QElapsedTimer>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/shared_state.h"
+#include "newsbrowser/form1.h"
+#include "window/support/window_test.h"
+
+namespace window_testing {
+namespace {
+
+// Every text Edit3 takes, with the title line at that moment and the time.
+class ScrollStatusLog : public kit::ModelObserver {
+  public:
+    struct Entry {
+        qint64 ms;
+        kit::Text status;
+        kit::Text title;
+    };
+    ScrollStatusLog(TForm1& form, const QElapsedTimer& clock)
+        : form_(form), clock_(clock), previous_(form.Edit3->Observer()) {
+        form_.Edit3->SetObserver(this);
+    }
+    ~ScrollStatusLog() override { form_.Edit3->SetObserver(previous_); }
+    void ModelChanged(kit::Prop prop) override {
+        if (prop == kit::Prop::Text) {
+            entries.push_back({clock_.elapsed(), form_.Edit3->GetText(), form_.Edit2->GetText()});
+        }
+        if (previous_) previous_->ModelChanged(prop);
+    }
+    // The ends the scroll page reported: "readok...end" right after its
+    // progress texts (the extraction's own "readok...end" has none before it).
+    std::vector<Entry> ArticleEnds() const {
+        std::vector<Entry> ends;
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            if (entries[i].status == "readok...end" &&
+                entries[i - 1].status.rfind("ok...", 0) == 0) {
+                ends.push_back(entries[i]);
+            }
+        }
+        return ends;
+    }
+    std::vector<Entry> entries;
+
+  private:
+    TForm1& form_;
+    const QElapsedTimer& clock_;
+    kit::ModelObserver* previous_;
+};
+
+// The titles of the front page's headlines, in the page's order.
+std::vector<kit::Text> Headlines(const std::string& front_page) {
+    std::vector<kit::Text> titles;
+    const std::string open = "target=_blank>";
+    for (auto at = front_page.find("<li class"); at != std::string::npos;
+         at = front_page.find("<li class", at + 1)) {
+        const auto start = front_page.find(open, at);
+        const auto end = front_page.find("</", start);
+        if (start == std::string::npos || end == std::string::npos) break;
+        titles.push_back(front_page.substr(start + open.size(), end - start - open.size()));
+    }
+    return titles;
+}
+
+class ShowTest : public WindowTest {};
+
+TEST_F(ShowTest, LeftAloneItShowsTheHeadlinesThenArticlesInTurn) {
+    QElapsedTimer clock;
+    clock.start();
+    StartProgram();
+    TForm1& form = *app::Form1;
+    ScrollStatusLog log(form, clock);
+
+    const auto front = HttpGet(app::NewsHomeUrl);
+    ASSERT_TRUE(front.has_value());
+    const auto headlines = Headlines(front->body);
+    ASSERT_GE(headlines.size(), 4u);
+
+    // The headline page "c:\autonews" in WebBrowser3.
+    auto& ticker = QtBrowser(form.WebBrowser3);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return ticker.View()->url().toString().contains("autonews") &&
+                   ticker.Document().value_or("").find(headlines.back()) != std::string::npos;
+        },
+        60000));
+    std::printf("[ show ] %8lld ms  headline page shown, %zu headlines\n",
+                static_cast<long long>(clock.elapsed()),
+                static_cast<std::size_t>(form.ListBox2->Items().Count()));
+    Screenshot(WindowOf(form), "show_headline_page");
+
+    // Three articles, each scrolled to its end.
+    const bool three_ended = WaitFor([&] { return log.ArticleEnds().size() >= 3; }, 180000);
+    if (!three_ended) {
+        for (const auto& entry : log.entries) {
+            std::printf("[ show ] %8lld ms  Edit3 %s  (%s)\n", static_cast<long long>(entry.ms),
+                        kit::AnsiToUtf8(entry.status).c_str(),
+                        kit::AnsiToUtf8(entry.title).c_str());
+        }
+        std::printf("[ show ] Edit1 %s, samples %d/%d, scroll display %s\n",
+                    kit::AnsiToUtf8(form.Edit1->GetText()).c_str(), app::LineCount,
+                    app::PrevLineCount,
+                    QtBrowser(form.WebBrowser2).View()->url().toString().toStdString().c_str());
+        std::printf("[ show ] loader at %s holding %zu bytes, caption %s\n",
+                    QtBrowser(form.WebBrowser1).View()->url().toString().toStdString().c_str(),
+                    QtBrowser(form.WebBrowser1).Document().value_or("").size(),
+                    kit::AnsiToUtf8(form.Caption()).c_str());
+        for (const auto& box : platform().ErrorBoxes()) {
+            std::printf("[ show ] error box: %s\n", kit::AnsiToUtf8(box.text).c_str());
+        }
+    }
+    ASSERT_TRUE(three_ended) << log.ArticleEnds().size() << " articles ended";
+    const auto ends = log.ArticleEnds();
+    for (const auto& end : ends) {
+        std::printf("[ show ] %8lld ms  readok...end  %s\n", static_cast<long long>(end.ms),
+                    kit::AnsiToUtf8(end.title).c_str());
+    }
+    Screenshot(WindowOf(form), "show_article");
+
+    // In turn: the last headline (left in the address line by the
+    // extraction), then the playlist's entries 0 and 1.
+    EXPECT_EQ(ends[0].title, headlines.back());
+    EXPECT_EQ(ends[1].title, headlines[0]);
+    EXPECT_EQ(ends[2].title, headlines[1]);
+    EXPECT_TRUE(QtBrowser(form.WebBrowser2).View()->url().toString().contains("ttqiv.htm"));
+    EXPECT_TRUE(platform().ErrorBoxes().empty()) << platform().ErrorBoxes().front().text;
+}
+
+}  // namespace
+}  // namespace window_testing
