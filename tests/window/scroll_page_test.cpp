@@ -1,0 +1,146 @@
+// A demo article rebuilt by the capture and shown in the scroll display: its
+// script scrolls it by itself to the end and reports through the status
+// text, which reaches the program; the speed it scrolled at is reported.
+#include <QElapsedTimer>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/shared_state.h"
+#include "kit/files.h"
+#include "newsbrowser/form1.h"
+#include "window/support/window_test.h"
+
+namespace window_testing {
+namespace {
+
+const char kScrollFile[] = "C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm";
+
+// Every text Edit3 takes, with the time it came.
+class StatusLog : public kit::ModelObserver {
+  public:
+    struct Entry {
+        qint64 ms;
+        kit::Text text;
+    };
+    StatusLog(kit::TEdit& edit, const QElapsedTimer& clock)
+        : edit_(edit), clock_(clock), previous_(edit.Observer()) {
+        edit_.SetObserver(this);
+    }
+    ~StatusLog() override { edit_.SetObserver(previous_); }
+    void ModelChanged(kit::Prop prop) override {
+        if (prop == kit::Prop::Text) entries.push_back({clock_.elapsed(), edit_.GetText()});
+        if (previous_) previous_->ModelChanged(prop);
+    }
+    bool Has(const kit::Text& text) const {
+        for (const auto& entry : entries) {
+            if (entry.text == text) return true;
+        }
+        return false;
+    }
+    std::vector<Entry> entries;
+
+  private:
+    kit::TEdit& edit_;
+    const QElapsedTimer& clock_;
+    kit::ModelObserver* previous_;
+};
+
+// A progress report "ok...<bottom>/<height>" of the scroll script.
+struct Progress {
+    qint64 ms;
+    long bottom;
+    long height;
+};
+
+std::vector<Progress> ProgressOf(const std::vector<StatusLog::Entry>& entries) {
+    std::vector<Progress> steps;
+    for (const auto& entry : entries) {
+        long bottom = 0, height = 0;
+        if (std::sscanf(entry.text.c_str(), "ok...%ld/%ld", &bottom, &height) == 2) {
+            steps.push_back({entry.ms, bottom, height});
+        }
+    }
+    return steps;
+}
+
+class ScrollPageTest : public WindowTest {};
+
+TEST_F(ScrollPageTest, AComposedArticleScrollsByItselfToItsEnd) {
+    QElapsedTimer clock;
+    clock.start();
+    StartProgram();
+    TForm1& form = *app::Form1;
+    auto& display = QtBrowser(form.WebBrowser2);
+    // Only this article's road: no cycle steps, and no monitor samples (the
+    // test sets its state as after a long page once the start-up is over).
+    form.Timer1->SetEnabled(false);
+    form.Timer2->SetEnabled(false);
+    // The start-up's loads first (and the extraction the front page may
+    // start): their status texts land in Edit1, and a capture that finds
+    // Edit1 empty shows nothing.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return QtBrowser(form.WebBrowser1).Document().has_value() &&
+                   QtBrowser(form.WebBrowser4).Document().has_value();
+        },
+        30000));
+    Pump(5000);
+    ASSERT_TRUE(display.View()->url().isEmpty());
+    app::LineCount = app::PrevLineCount = 1500;
+    StatusLog log(*form.Edit3, clock);
+
+    const std::string article = Portal().PortalUrl("/news/2026/N0031.shtml");
+    form.Edit1->SetText(article);
+    const qint64 clicked_ms = clock.elapsed();
+    form.Button1->Click();
+
+    ASSERT_TRUE(
+        WaitFor([&] { return display.View()->url().toString().contains("ttqiv.htm"); }, 30000))
+        << "scroll file " << (kit::FileExists(kScrollFile) ? "written" : "missing") << "; Edit1 "
+        << form.Edit1->GetText() << "; display at "
+        << display.View()->url().toString().toStdString() << "; loader at "
+        << QtBrowser(form.WebBrowser1).View()->url().toString().toStdString() << "; lines "
+        << form.ListBox1->Items().Count() << "; error boxes " << platform().ErrorBoxes().size();
+    const qint64 shown_ms = clock.elapsed() - clicked_ms;
+    const auto page = kit::ReadFileBytes(kScrollFile);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_NE(page->find("<div id=\"Layer12\" onclick=\"scrollStart(Layer12,oldxx)\""),
+              std::string::npos);
+    EXPECT_NE(page->find(Gbk("茶农采摘今年第一批春茶")), std::string::npos);
+
+    ASSERT_TRUE(WaitFor([&] { return log.Has("readok...end"); }, 100000))
+        << log.entries.size()
+        << " status texts, last: " << (log.entries.empty() ? "" : log.entries.back().text);
+    Screenshot(WindowOf(form), "scroll_page_end");
+
+    // It moved by itself: progress reports, forward, up to the end.
+    const auto steps = ProgressOf(log.entries);
+    ASSERT_GE(steps.size(), 20u);
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_GE(steps[i].bottom, steps[i - 1].bottom) << "report " << i;
+    }
+    const Progress& first = steps.front();
+    const Progress& last = steps.back();
+    EXPECT_GE(last.bottom, last.height - 5);
+    EXPECT_EQ(log.entries.back().text, "readok...end");
+
+    const double seconds = static_cast<double>(last.ms - first.ms) / 1000.0;
+    const double speed = static_cast<double>(last.bottom - first.bottom) / seconds;
+    std::printf(
+        "[ scroll ] shown %lld ms after the click; %ld px of %ld scrolled in %.1f s: %.0f px/s "
+        "(%zu reports)\n",
+        static_cast<long long>(shown_ms), last.bottom - first.bottom, last.height, seconds, speed,
+        steps.size());
+    // The reading pace the page was written for: 2 px a step, steps no
+    // closer than 15 ms (about 130 px/s), not a browser's 4 ms (500 px/s).
+    EXPECT_GT(speed, 30.0);
+    EXPECT_LT(speed, 200.0);
+    EXPECT_TRUE(platform().ErrorBoxes().empty()) << platform().ErrorBoxes().front().text;
+}
+
+}  // namespace
+}  // namespace window_testing
