@@ -19,6 +19,18 @@ ruffle-player, ruffle-object, #player { display: block; width: 100%; height: 100
 </style>
 <script>
 (function () {
+  // A hidden player goes on playing (the channel's cycle runs on in it while
+  // a RealMedia clip is shown): the page always counts as visible, and frames
+  // are driven by a timer, which keeps running in a hidden view, instead of
+  // animation frames, which stop there.
+  Object.defineProperty(document, "hidden", { get: function () { return false; } });
+  Object.defineProperty(document, "visibilityState", { get: function () { return "visible"; } });
+  document.addEventListener("visibilitychange", function (e) { e.stopImmediatePropagation(); }, true);
+  window.requestAnimationFrame = function (callback) {
+    return window.setTimeout(function () { callback(performance.now()); }, 1000 / 60);
+  };
+  window.cancelAnimationFrame = function (id) { window.clearTimeout(id); };
+
   const nativeFetch = window.fetch.bind(window);
   window.fetch = function (input, init) {
     const address = typeof input === "string" ? input : (input && input.url) || String(input);

@@ -88,7 +88,7 @@ TEST_F(ChannelShow, LoopingMovieHoldsTheCycle) {
 }
 
 TEST_F(ChannelShow, RealMediaClipPlaysInTheChannel) {
-    Make(kSource + "/tools/mkclip.sh", {"clip.rm", "4"});
+    Make(kSource + "/tools/mkclip.sh", {"clip.rm", "6"});
     Movie("a.swf", {"48", "--fps", "24"});
     StartChannel();
     channel().ComboBox3->SetText("clip.rm");
@@ -100,6 +100,15 @@ TEST_F(ChannelShow, RealMediaClipPlaysInTheChannel) {
     Pump(1500);
     EXPECT_TRUE(real->Playing());
     Screenshot(window(), "channel_playing_clip");
+
+    // The cycle goes on in the hidden Flash player: after the empty-path tick
+    // (one movie) it starts a.swf again, which plays unseen.
+    auto& flash = *channel().ShockwaveFlash1;
+    EXPECT_TRUE(WaitFor(
+        [&] { return flash.Movie() == Dir() + "\\a.swf" && flash.FrameNum() >= 10; }, 8000));
+    EXPECT_FALSE(WidgetOf(flash)->isVisible());
+    EXPECT_TRUE(WidgetOf(*channel().RealAudio1)->isVisible());
+
     channel().Button3->Click();
     EXPECT_FALSE(real->Playing());
 }
