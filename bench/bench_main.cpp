@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
             ratio, c.at("CaptureOverCopy5MB.capture_ms"), c.at("CaptureOverCopy5MB.copy_ms"),
             ratio <= 3.0 ? "met" : "NOT MET");
     }
+    if (c.count("CaptureOverCopy5MB.mean_ratio")) {
+        std::printf("  the same with means instead of medians: %.2f\n",
+                    c.at("CaptureOverCopy5MB.mean_ratio"));
+    }
     if (t.count("Capture5MB") && t.count("Copy5MB")) {
         std::printf("capture of a 5 MB page / copy of that file, run apart: %.2f\n",
                     t.at("Capture5MB") / t.at("Copy5MB"));

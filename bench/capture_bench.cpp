@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <vector>
 
 #include "bench/bench_show.h"
@@ -49,14 +50,15 @@ void Capture5MB(benchmark::State& state) {
     TForm1& form = bench::BenchShow::Get().form();
     std::int64_t n = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         NextPage(n++);
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         Capture(form);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPageBytes));
 }
-BENCHMARK(Capture5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Capture5MB)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same page file read and written anew, as a program copies a file.
 void Copy5MB(benchmark::State& state) {
@@ -92,9 +94,14 @@ void CaptureOverCopy5MB(benchmark::State& state) {
         copy.push_back(ms(t1 - t0));
         capture.push_back(ms(t2 - t1));
     }
+    const auto mean = [](const std::vector<double>& values) {
+        return std::accumulate(values.begin(), values.end(), 0.0) /
+               static_cast<double>(values.size());
+    };
     state.counters["copy_ms"] = Median(copy);
     state.counters["capture_ms"] = Median(capture);
     state.counters["ratio"] = Median(capture) / Median(copy);
+    state.counters["mean_ratio"] = mean(capture) / mean(copy);
 }
 BENCHMARK(CaptureOverCopy5MB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -1,6 +1,5 @@
 // Page capture: every page the loader finishes becomes the scroll page.
 #include "app/shared_state.h"
-#include "kit/application.h"
 #include "kit/exception.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
@@ -28,14 +27,16 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
     app::ReadBuffer = std::vector<char>(bytes->begin(), bytes->end());
     bytes.reset();
 
+    // The page texts keep their storage from capture to capture: a large
+    // page then costs no fresh memory for each of them.
     const std::string_view buffer(app::ReadBuffer.data(), app::ReadBuffer.size());
-    app::PageText = Text(newsbrowser::UpToFirstZero(buffer));
-    auto parts = newsbrowser::SplitAtBodyTag(app::PageText);
+    app::PageText.assign(newsbrowser::UpToFirstZero(buffer));
+    const auto parts = newsbrowser::SplitAtBodyTag(app::PageText);
     if (!parts) return;
-    app::PageHead = std::move(parts->head);
-    app::PageBody = std::move(parts->body);
-    app::ScrollPage =
-        newsbrowser::ComposeScrollPage(app::PageHead, ListBox3->Items().GetText(), app::PageBody);
+    app::PageHead.assign(parts->head);
+    app::PageBody.assign(parts->body);
+    newsbrowser::ComposeScrollPage(app::PageHead, ListBox3->Items().GetText(), app::PageBody,
+                                   app::ScrollPage);
 
     if (kit::FileExists(kScrollFile)) kit::DeleteFile(kScrollFile);
     if (!kit::WriteFileBytes(kScrollFile, app::ScrollPage)) {

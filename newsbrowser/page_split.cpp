@@ -22,18 +22,15 @@ std::optional<PageParts> SplitAtBodyTag(std::string_view page_text) {
     const int found = kit::FindPos(page_text.substr(static_cast<std::size_t>(from - 1)), ">");
     if (found == 0) return std::nullopt;
     const auto q = static_cast<std::size_t>(from - 1 + found);  // 1-based position of ">"
-    PageParts parts;
-    parts.head = kit::Text(page_text.substr(0, q - 1));
-    parts.body = kit::Text(page_text.substr(std::min(q + 1, page_text.size())));
-    return parts;
+    return PageParts{page_text.substr(0, q - 1),
+                     page_text.substr(std::min(q + 1, page_text.size()))};
 }
 
-kit::Text ComposeScrollPage(std::string_view head, std::string_view script_text,
-                            std::string_view body) {
-    kit::Text page;
+void ComposeScrollPage(std::string_view head, std::string_view script_text, std::string_view body,
+                       kit::Text& page) {
+    page.clear();
     page.reserve(head.size() + script_text.size() + body.size());
     page.append(head).append(script_text).append(body);
-    return page;
 }
 
 }  // namespace newsbrowser

@@ -9,11 +9,12 @@
 
 namespace newsbrowser {
 
-// The two halves of a page around its body tag's closing ">". That ">" and
-// the byte after it (usually the CR of the line break) belong to neither.
+// The two halves of a page around its body tag's closing ">", as views into
+// the page. That ">" and the byte after it (usually the CR of the line
+// break) belong to neither.
 struct PageParts {
-    kit::Text head;
-    kit::Text body;
+    std::string_view head;
+    std::string_view body;
 };
 
 // The page's text: the bytes up to the first zero byte, or all of them.
@@ -28,8 +29,8 @@ int BodyTagPos(std::string_view page_text);
 std::optional<PageParts> SplitAtBodyTag(std::string_view page_text);
 
 // The scroll page: head, the script text (its lines each ended by CR LF),
-// body, byte for byte.
-kit::Text ComposeScrollPage(std::string_view head, std::string_view script_text,
-                            std::string_view body);
+// body, byte for byte, into page (whose storage is reused).
+void ComposeScrollPage(std::string_view head, std::string_view script_text, std::string_view body,
+                       kit::Text& page);
 
 }  // namespace newsbrowser

@@ -36,8 +36,7 @@ TEST(FindPosEquivalence, AgreesWithTheCharacterWalk) {
     for (int round = 0; round < 20000; ++round) {
         const std::string text = pick(24);
         const std::string marker = pick(3);
-        ASSERT_EQ(kit::FindPos(text, marker), WalkingFindPos(text, marker))
-            << "round " << round;
+        ASSERT_EQ(kit::FindPos(text, marker), WalkingFindPos(text, marker)) << "round " << round;
     }
 }
 
