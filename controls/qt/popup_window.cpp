@@ -1,6 +1,5 @@
 #include "controls/qt/popup_window.h"
 
-#include <QPointer>
 #include <QWebEnginePage>
 
 #include "controls/qt/web_profile.h"
@@ -37,15 +36,18 @@ PopupWindow::PopupWindow() {
     connect(page(), &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
 }
 
+PopupWindow::~PopupWindow() {
+    *alive_ = false;
+}
+
 void PopupWindow::UpdateTitle() {
     // The engine reports the address as the title of a page without one, but
     // shortened; only the document knows whether it has a title.
     if (windowTitle().isEmpty()) setWindowTitle(page()->url().toString());
-    QPointer<PopupWindow> self(this);
-    page()->runJavaScript("document.title", [self](const QVariant& title) {
-        if (!self) return;
+    page()->runJavaScript("document.title", [this, alive = alive_](const QVariant& title) {
+        if (!*alive) return;
         const QString text = title.toString();
-        self->setWindowTitle(text.isEmpty() ? self->page()->url().toString() : text);
+        setWindowTitle(text.isEmpty() ? page()->url().toString() : text);
     });
 }
 

@@ -5,6 +5,8 @@
 
 #include <QWebEngineView>
 
+#include <memory>
+
 class QWebEnginePage;
 
 namespace controls::qt {
@@ -12,11 +14,16 @@ namespace controls::qt {
 class PopupWindow : public QWebEngineView {
   public:
     PopupWindow();
+    ~PopupWindow() override;
     // The page the opener's request is to load into.
     QWebEnginePage* Page() const { return page(); }
 
   private:
     void UpdateTitle();
+
+    // Script results still pending when the window goes are delivered while
+    // its page is destroyed; they must not touch the window then.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace controls::qt

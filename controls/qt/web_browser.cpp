@@ -86,6 +86,7 @@ QtWebBrowser::QtWebBrowser(kit::TForm* owner, Text name) : TWebBrowser(owner, st
 
 QtWebBrowser::~QtWebBrowser() {
     UnregisterSaveSink(page_);
+    ++generation_;        // a script result delivered while the page goes is void
     delete view_.data();  // takes the page with it
 }
 

@@ -27,11 +27,11 @@ WindowTest::~WindowTest() {
     app::Form1 = nullptr;
     app::qivdownserver = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<controls::qt::PopupWindow*>(widget)) delete widget;
+        if (dynamic_cast<controls::qt::PopupWindow*>(widget)) widget->close();  // deletes itself
     }
+    Pump(100);
     platform_.reset();
     app::ResetSharedState();
-    Pump(50);
 }
 
 kit::TApplication& WindowTest::application() {
