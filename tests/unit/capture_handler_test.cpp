@@ -125,6 +125,31 @@ TEST_F(Capture, ShowsAnArticleOnlyOnceTheMonitorSampledMoreThanAThousandLines) {
     EXPECT_EQ(*(shown - 1), "WebBrowser2.Stop");
 }
 
+// The front page is handed to the extraction only when the capture gets as
+// far as writing the scroll file.
+TEST_F(Capture, TheFrontPageStartsTheExtractionOnlyWhenRebuilt) {
+    struct Case {
+        const char* name;
+        std::string page;
+        bool extracted;
+    };
+    std::string unsplit(1100, 'z');
+    unsplit += "<body";
+    const Case cases[] = {
+        {"999 bytes", PageOfSize(999), false},
+        {"no split point", unsplit, false},
+        {"1000 bytes", PageOfSize(1000), true},
+    };
+    for (const auto& c : cases) {
+        const auto sleeps = sim().Sleeps().size();
+        Load(app::NewsHomeUrl, c.page);
+        EXPECT_EQ(sim().Sleeps().size() > sleeps, c.extracted) << c.name;  // its pause
+        EXPECT_EQ(form1().Edit1->GetText() != app::NewsHomeUrl, c.extracted) << c.name;
+        EXPECT_EQ(kit::FileExists("c:\\autonews"), c.extracted) << c.name;
+        EXPECT_EQ(ScrollNavigations(), 0u) << c.name;  // the front page is never shown
+    }
+}
+
 TEST_F(Capture, AScrollFileThatCannotBeWrittenEndsTheCaptureWithAnError) {
     std::filesystem::create_directories(kit::MapPath(kScrollFile));  // a folder in its place
     app::LineCount = app::PrevLineCount = 1500;
