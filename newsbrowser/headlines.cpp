@@ -16,6 +16,20 @@ const Text& AddingCaption() {
     return text;
 }
 
+// "加入。。。。" p1 ".." p2 "//" i "...///" line, built in one piece: it is
+// made for every line of the page.
+Text LineCaption(newsbrowser::ItemMarkers markers, int i, const Text& line) {
+    const Text p1 = kit::IntToText(markers.p1);
+    const Text p2 = kit::IntToText(markers.p2);
+    const Text index = kit::IntToText(i);
+    Text caption;
+    caption.reserve(AddingCaption().size() + p1.size() + p2.size() + index.size() + 10 +
+                    line.size());
+    caption.append(AddingCaption()).append(p1).append("..").append(p2).append("//");
+    caption.append(index).append("...///").append(line);
+    return caption;
+}
+
 const Text& StartBrowsingCaption() {
     static const Text text = kit::Utf8ToAnsi("开始浏览");
     return text;
@@ -29,8 +43,7 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
     for (int i = 0; i < ListBox1->Items().Count(); ++i) {
         const Text& line = ListBox1->Items()[i];
         const auto step = collector.Next(line);
-        SetCaption(AddingCaption() + kit::IntToText(step.markers.p1) + ".." +
-                   kit::IntToText(step.markers.p2) + "//" + kit::IntToText(i) + "...///" + line);
+        SetCaption(LineCaption(step.markers, i, line));
         if (!step.add) continue;
         const Text& item = collector.Current();
         ListBox2->Items().Add(item);
