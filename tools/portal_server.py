@@ -158,6 +158,8 @@ def main():
     parser.add_argument("--site", default=os.path.join(HERE, "..", "demo", "site"),
                         help="folder with portal/, maker/ and images/ (made when missing)")
     parser.add_argument("--verbose", action="store_true", help="log every request")
+    parser.add_argument("--exit-on-stdin-eof", action="store_true",
+                        help="end when standard input closes (a test that started it is gone)")
     args = parser.parse_args()
 
     if not make_demo.up_to_date(args.site):
@@ -184,6 +186,13 @@ def main():
         threading.Thread(target=server.serve_forever, daemon=True).start()
         print("%s http://%s:%d" % (name, args.host, server.server_address[1]))
     print("ready", flush=True)
+    if args.exit_on_stdin_eof:
+        def watch_stdin():
+            while sys.stdin.buffer.read(4096):
+                pass
+            stopping.set()
+            os._exit(0)
+        threading.Thread(target=watch_stdin, daemon=True).start()
     try:
         while True:
             time.sleep(3600)

@@ -62,7 +62,9 @@ void PortalServer::Start(int portal_port, int maker_port, int image_port) {
         "python3",
         {QString(NEWSTV_SOURCE_DIR) + "/tools/portal_server.py", "--site",
          QString(NEWSTV_BINARY_DIR) + "/demo-site", "--portal-port", QString::number(portal_port),
-         "--maker-port", QString::number(maker_port), "--image-port", QString::number(image_port)});
+         "--maker-port", QString::number(maker_port), "--image-port", QString::number(image_port),
+         // A test that dies (a crash) takes its server with it.
+         "--exit-on-stdin-eof"});
     QElapsedTimer clock;
     clock.start();
     QByteArray output;
