@@ -80,8 +80,14 @@ QtWebBrowser::QtWebBrowser(kit::TForm* owner, Text name) : TWebBrowser(owner, st
     RegisterSaveSink(page_, this);
     QObject::connect(page_, &QWebEnginePage::loadingChanged, view_,
                      [this](const QWebEngineLoadingInfo& info) { PageLoading(info); });
-    QObject::connect(page_, &QWebEnginePage::linkHovered, view_,
-                     [this](const QString& url) { PageStatus(url); });
+    // The engine also reports "no link" when a page merely loads; only leaving
+    // a link the pointer was on gives the empty text (the cycle reads status
+    // texts as the address line's content).
+    QObject::connect(page_, &QWebEnginePage::linkHovered, view_, [this](const QString& url) {
+        if (url.isEmpty() && !on_link_) return;
+        on_link_ = !url.isEmpty();
+        PageStatus(url);
+    });
 }
 
 QtWebBrowser::~QtWebBrowser() {

@@ -56,6 +56,7 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
     std::uint64_t generation_ = 0;  // one per load the model knows of
     bool active_ = false;           // a load is under way
     bool stop_requested_ = false;
+    bool on_link_ = false;  // the pointer is on a link
     QUrl active_url_;
     QString requested_address_;  // as Navigate got it, until its load starts
     QString load_address_;       // the address of the current load, as given

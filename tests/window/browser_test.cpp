@@ -97,6 +97,7 @@ TEST_F(BrowserTest, ALoadReportsItsOpeningTextThenDocumentCompleteThenDone) {
     const int opening = Index("Opening page " + address + "...");
     ASSERT_GE(opening, 0);
     EXPECT_LT(opening, Index("Done"));
+    EXPECT_EQ(Index(""), -1) << "no empty text without a link left";
     ASSERT_EQ(form->completes.size(), 1u) << "one completion for the page";
     EXPECT_EQ(form->completes[0], address);
 }
