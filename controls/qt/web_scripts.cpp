@@ -25,6 +25,15 @@ QString PageShimScript() {
   }
   window.setTimeout = floor(window.setTimeout);
   window.setInterval = floor(window.setInterval);
+  // Pages written for the classic browser switch its scroll bars off with
+  // <body scroll="no">; they scroll their own content instead.
+  document.addEventListener('DOMContentLoaded', function () {
+    var body = document.body;
+    if (body && String(body.getAttribute('scroll')).toLowerCase() === 'no') {
+      document.documentElement.style.overflow = 'hidden';
+      body.style.overflow = 'hidden';
+    }
+  });
 })();
 )JS";
     return QString::fromUtf8(kScript).arg(kStatusPrefix);

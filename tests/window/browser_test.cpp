@@ -334,5 +334,32 @@ TEST_F(BrowserTest, HiddenViewKeepsFullTimerSpeed) {
     EXPECT_LT(clock.elapsed(), 6000);
 }
 
+TEST_F(BrowserTest, BodyScrollNoHidesTheViewsScrollBars) {
+    // The scroll page's shape: a second body tag carries scroll="no"; the page
+    // is far taller than the view. The page reports the scroll bar's width.
+    std::string tall;
+    for (int i = 0; i < 200; ++i) tall += "<p>第" + std::to_string(i) + "行</p>\r\n";
+    const std::string report =
+        "<script>window.onload = function () { window.status = 'bar ' +"
+        " (window.innerWidth - document.documentElement.clientWidth); };</script>\r\n";
+    WriteLocalPage("c:\\scrollno.htm", "<html><body bgcolor=white>\r\n<body scroll=\"no\">\r\n" +
+                                           report + tall + "</body></html>");
+    WriteLocalPage("c:\\scrollyes.htm", "<html><body>\r\n" + report + tall + "</body></html>");
+
+    auto bar_width = [&]() -> std::optional<std::string> {
+        for (const auto& s : form->statuses) {
+            if (s.rfind("bar ", 0) == 0) return s.substr(4);
+        }
+        return std::nullopt;
+    };
+    Navigate("c:\\scrollyes.htm");
+    ASSERT_TRUE(WaitFor([&] { return bar_width().has_value(); }, 10000));
+    EXPECT_NE(*bar_width(), "0") << "a page without the attribute keeps its scroll bar";
+    form->statuses.clear();
+    Navigate("c:\\scrollno.htm");
+    ASSERT_TRUE(WaitFor([&] { return bar_width().has_value(); }, 10000));
+    EXPECT_EQ(*bar_width(), "0") << "the view still shows a scroll bar";
+}
+
 }  // namespace
 }  // namespace window_testing
