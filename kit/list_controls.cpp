@@ -2,16 +2,25 @@
 
 namespace kit {
 
+namespace {
+
+// Replacing the lines resets the selection, as the list controls do;
+// appending keeps it.
+void FollowItems(TStrings& items, int& item_index, std::function<void(Prop)> notify) {
+    items.OnChange = [&item_index, notify](TStrings::Change change) {
+        if (change == TStrings::Change::Replaced && item_index != -1) {
+            item_index = -1;
+            notify(Prop::Selection);
+        }
+        notify(Prop::Items);
+    };
+}
+
+}  // namespace
+
 TListBox::TListBox(TForm* owner, Text name) : TControl(owner, std::move(name)) {
     SetColor(clWindow);
-    items_.OnChange = [this](TStrings::Change change) {
-        // Replacing the lines resets the selection, as the list control does.
-        if (change == TStrings::Change::Replaced && item_index_ != -1) {
-            item_index_ = -1;
-            Notify(Prop::Selection);
-        }
-        Notify(Prop::Items);
-    };
+    FollowItems(items_, item_index_, [this](Prop prop) { Notify(prop); });
 }
 
 void TListBox::SetItemIndex(int index) {
@@ -28,14 +37,9 @@ void TListBox::UserSelect(int index) {
 
 TComboBox::TComboBox(TForm* owner, Text name) : TControl(owner, std::move(name)) {
     SetColor(clWindow);
-    items_.OnChange = [this](TStrings::Change change) {
-        if (change == TStrings::Change::Replaced && item_index_ != -1) {
-            item_index_ = -1;
-            Notify(Prop::Selection);
-        }
-        Notify(Prop::Items);
-    };
+    FollowItems(items_, item_index_, [this](Prop prop) { Notify(prop); });
 }
+
 
 Text TComboBox::Item(int index) const {
     if (index < 0 || index >= items_.Count()) return {};

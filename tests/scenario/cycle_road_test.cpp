@@ -24,20 +24,13 @@ std::string MissingInOrder(const std::vector<std::string>& trace, std::size_t fr
     return "";
 }
 
-class Road : public cycle_testing::MainWindowShow {
+class Road : public demo_portal::DemoPortalShow {
   protected:
-    void SetUp() override {
-        portal_ = demo_portal::Load(web(), scratch_.Path() / "site", app::NewsHomeUrl,
-                                    app::AdvertPageUrl, app::ChannelPageUrl, app::PopupTitleMarker);
-        ASSERT_EQ(portal_.error, "");
-        demo_portal::PlayScrollPages(sim());
-    }
     // The scroll page of the shows-th article has just reported its end.
     bool ArticleEnded(std::size_t shows) {
         return browser("WebBrowser2").Navigations().size() >= shows &&
                sim().Trace().back() == "Edit3 readok...end";
     }
-    demo_portal::Portal portal_;
 };
 
 TEST_F(Road, OneArticleFromReadOkEndToTheNext) {

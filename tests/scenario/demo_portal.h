@@ -4,6 +4,8 @@
 // WebBrowser2.
 #pragma once
 
+#include "cycle_fixture.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -151,5 +153,18 @@ inline void PlayScrollPages(kit::sim::SimPlatform& sim) {
         status(at, "readok...end");
     };
 }
+
+// The main window on the simulator with the demo portal behind its browsers
+// and the scroll pages playing their script.
+class DemoPortalShow : public cycle_testing::MainWindowShow {
+  protected:
+    void SetUp() override {
+        portal_ = Load(web(), scratch_.Path() / "site", app::NewsHomeUrl, app::AdvertPageUrl,
+                       app::ChannelPageUrl, app::PopupTitleMarker);
+        ASSERT_EQ(portal_.error, "");
+        PlayScrollPages(sim());
+    }
+    Portal portal_;
+};
 
 }  // namespace demo_portal

@@ -45,14 +45,8 @@ struct Footprint {
     std::size_t page_texts;  // PageText, PageHead, PageBody, ScrollPage, ReadBuffer
 };
 
-class LongShow : public cycle_testing::MainWindowShow {
+class LongShow : public demo_portal::DemoPortalShow {
   protected:
-    void SetUp() override {
-        portal_ = demo_portal::Load(web(), scratch_.Path() / "site", app::NewsHomeUrl,
-                                    app::AdvertPageUrl, app::ChannelPageUrl, app::PopupTitleMarker);
-        ASSERT_EQ(portal_.error, "");
-        demo_portal::PlayScrollPages(sim());
-    }
     Footprint Now() {
         return {form1().ListBox2->Items().Count(), form1().ListBox4->Items().Count(),
                 form1().ListBox1->Items().Count(),
@@ -72,7 +66,6 @@ class LongShow : public cycle_testing::MainWindowShow {
         }
         return visits;
     }
-    demo_portal::Portal portal_;
 };
 
 TEST_F(LongShow, ADayOfArticlesInPlaylistOrderWithNothingGrowing) {

@@ -159,6 +159,9 @@ TEST_F(ChannelPlayers, LoopingMovieKeepsPlayingAndTheFirstFrameRestartsIt) {
 
     flash_->StopPlay();
     EXPECT_FALSE(flash_->IsPlaying());
+    // The pause reaches the player's page asynchronously; frame reports
+    // already on their way may still arrive just after it.
+    Pump(200);
     const int held = flash_->FrameNum();
     Pump(500);
     EXPECT_LE(std::abs(flash_->FrameNum() - held), 1) << "a held movie does not move on";
