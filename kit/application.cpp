@@ -12,7 +12,11 @@ TApplication* Application = nullptr;
 TApplication::TApplication(Platform& platform) : platform_(platform) { Application = this; }
 
 TApplication::~TApplication() {
-    forms_.clear();  // forms may still reach the application while they go
+    // The platform lets go of the forms before they go, so that no paint or
+    // timer event can reach a destroyed model; forms may still reach the
+    // application while they go.
+    for (const auto& form : forms_) platform_.DetachForm(*form);
+    forms_.clear();
     if (Application == this) Application = nullptr;
 }
 

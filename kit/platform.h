@@ -36,6 +36,8 @@ public:
 
     // A form and its controls exist: bind widgets and timers to the models.
     virtual void AttachForm(TForm& form) = 0;
+    // The form is about to be destroyed: nothing may reach its models any more.
+    virtual void DetachForm(TForm& form) { (void)form; }
     // Runs events until the application is terminated.
     virtual void RunLoop(TApplication& app) = 0;
     virtual void Quit() = 0;

@@ -37,6 +37,15 @@ FormWindow::~FormWindow() {
     }
 }
 
+void FormWindow::Detach() {
+    for (const auto& component : form_.Components()) {
+        if (auto* timer = dynamic_cast<TTimer*>(component.get())) timer->SetObserver(nullptr);
+    }
+    timers_.clear();
+    caption_timer_.stop();
+    hide();
+}
+
 void FormWindow::BindComponents() {
     for (const auto& component : form_.Components()) {
         if (auto* timer = dynamic_cast<TTimer*>(component.get())) {

@@ -21,6 +21,9 @@ class FormWindow : public QWidget, public ModelObserver {
 
     void ModelChanged(Prop prop) override;
     TForm& Form() const { return form_; }
+    // The form's models are about to go: hide the window and stop its timers,
+    // so that no paint or tick reaches them afterwards.
+    void Detach();
     // The widget of one of the form's controls; nullptr for timers.
     QWidget* WidgetOf(const TComponent& component) const;
     // Caption writes reach the screen at most this often.

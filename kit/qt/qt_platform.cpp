@@ -40,6 +40,12 @@ void QtPlatform::AttachForm(TForm& form) {
     if (form.Visible()) windows_.back()->show();
 }
 
+void QtPlatform::DetachForm(TForm& form) {
+    for (const auto& window : windows_) {
+        if (&window->Form() == &form) window->Detach();
+    }
+}
+
 void QtPlatform::RunLoop(TApplication& app) {
     if (app.Terminated()) return;
     QApplication::exec();

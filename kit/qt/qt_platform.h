@@ -39,6 +39,7 @@ class QtPlatform : public Platform {
     std::int64_t NowMs() override;
     void Sleep(int ms) override;
     void AttachForm(TForm& form) override;
+    void DetachForm(TForm& form) override;
     void RunLoop(TApplication& app) override;
     void Quit() override;
     void ErrorBox(const Text& caption, const Text& text) override;

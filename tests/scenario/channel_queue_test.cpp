@@ -77,7 +77,9 @@ TEST_P(ChannelShortRequest, FailsAndLeavesTheQueueWaitingForGood) {
     EXPECT_EQ(QueueLines().size(), c.lines);
     EXPECT_EQ(ErrorTexts(), (std::vector<std::string>{c.error}));
     EXPECT_EQ(Requests(), 0u);
-    if (c.lines == 1) EXPECT_EQ(app::DownloadUrl, "http://127.0.0.1:18081/one.swf");
+    if (c.lines == 1) {
+        EXPECT_EQ(app::DownloadUrl, "http://127.0.0.1:18081/one.swf");
+    }
     // A good request later is not read: the queue stays waiting.
     DropRequest(kUrl + "\r\nnew.\r\n");
     sim().RunFor(5000);
