@@ -14,6 +14,7 @@
 #include "kit/list_controls.h"
 #include "kit/qt/dispatch.h"
 #include "kit/qt/look.h"
+#include "kit/qt/mouse_clicks.h"
 #include "kit/std_controls.h"
 
 namespace kit::qt {
@@ -185,26 +186,12 @@ class PanelWidget : public QWidget {
         painter.setFont(font());
         painter.drawText(area, Qt::AlignCenter, ToQString(panel_.Caption()));
     }
-    void mousePressEvent(QMouseEvent* event) override {
-        pressed_ = event->button() == Qt::LeftButton;
-        if (!panel_.OnMouseDown) return;
-        const TMouseButton button = ToMouseButton(event->button());
-        const QPoint at = event->position().toPoint();
-        RunEvent([this, button, at] {
-            if (panel_.OnMouseDown) panel_.OnMouseDown(&panel_, button, at.x(), at.y());
-        });
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        // A click is a left press and release on the panel.
-        const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                           rect().contains(event->position().toPoint());
-        pressed_ = false;
-        if (click) RunEvent([this] { panel_.Click(); });
-    }
+    void mousePressEvent(QMouseEvent* event) override { mouse_.Pressed(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { mouse_.Released(*this, event); }
 
   private:
     TPanel& panel_;
-    bool pressed_ = false;
+    MouseClicks mouse_{panel_};
 };
 
 class PanelBinding : public ControlBinding {

@@ -117,22 +117,9 @@ void FormWindow::ModelChanged(Prop prop) {
     }
 }
 
-void FormWindow::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    if (!form_.OnMouseDown) return;
-    const TMouseButton button = ToMouseButton(event->button());
-    const QPoint at = event->position().toPoint();
-    RunEvent([this, button, at] {
-        if (form_.OnMouseDown) form_.OnMouseDown(&form_, button, at.x(), at.y());
-    });
-}
+void FormWindow::mousePressEvent(QMouseEvent* event) { mouse_.Pressed(event); }
 
-void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click) RunEvent([this] { form_.Click(); });
-}
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) { mouse_.Released(*this, event); }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     // The form decides: the main form ends the program, another one hides.

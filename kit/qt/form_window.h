@@ -10,6 +10,7 @@
 
 #include "kit/form.h"
 #include "kit/qt/control_bindings.h"
+#include "kit/qt/mouse_clicks.h"
 #include "kit/qt/timer_binding.h"
 
 namespace kit::qt {
@@ -48,7 +49,7 @@ class FormWindow : public QWidget, public ModelObserver {
     std::vector<Bound> controls_;
     std::vector<std::unique_ptr<TimerBinding>> timers_;
     QTimer caption_timer_;
-    bool pressed_ = false;
+    MouseClicks mouse_{form_};
 };
 
 }  // namespace kit::qt

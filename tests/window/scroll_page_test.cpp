@@ -12,42 +12,13 @@
 #include "app/shared_state.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
+#include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
 
 namespace window_testing {
 namespace {
 
 const char kScrollFile[] = "C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm";
-
-// Every text Edit3 takes, with the time it came.
-class StatusLog : public kit::ModelObserver {
-  public:
-    struct Entry {
-        qint64 ms;
-        kit::Text text;
-    };
-    StatusLog(kit::TEdit& edit, const QElapsedTimer& clock)
-        : edit_(edit), clock_(clock), previous_(edit.Observer()) {
-        edit_.SetObserver(this);
-    }
-    ~StatusLog() override { edit_.SetObserver(previous_); }
-    void ModelChanged(kit::Prop prop) override {
-        if (prop == kit::Prop::Text) entries.push_back({clock_.elapsed(), edit_.GetText()});
-        if (previous_) previous_->ModelChanged(prop);
-    }
-    bool Has(const kit::Text& text) const {
-        for (const auto& entry : entries) {
-            if (entry.text == text) return true;
-        }
-        return false;
-    }
-    std::vector<Entry> entries;
-
-  private:
-    kit::TEdit& edit_;
-    const QElapsedTimer& clock_;
-    kit::ModelObserver* previous_;
-};
 
 // A progress report "ok...<bottom>/<height>" of the scroll script.
 struct Progress {
@@ -56,11 +27,11 @@ struct Progress {
     long height;
 };
 
-std::vector<Progress> ProgressOf(const std::vector<StatusLog::Entry>& entries) {
+std::vector<Progress> ProgressOf(const std::vector<ScrollStatusLog::Entry>& entries) {
     std::vector<Progress> steps;
     for (const auto& entry : entries) {
         long bottom = 0, height = 0;
-        if (std::sscanf(entry.text.c_str(), "ok...%ld/%ld", &bottom, &height) == 2) {
+        if (std::sscanf(entry.status.c_str(), "ok...%ld/%ld", &bottom, &height) == 2) {
             steps.push_back({entry.ms, bottom, height});
         }
     }
@@ -91,7 +62,7 @@ TEST_F(ScrollPageTest, AComposedArticleScrollsByItselfToItsEnd) {
     Pump(5000);
     ASSERT_TRUE(display.View()->url().isEmpty());
     app::LineCount = app::PrevLineCount = 1500;
-    StatusLog log(*form.Edit3, clock);
+    ScrollStatusLog log(form, clock);
 
     const std::string article = Portal().PortalUrl("/news/2026/N0031.shtml");
     form.Edit1->SetText(article);
@@ -114,7 +85,7 @@ TEST_F(ScrollPageTest, AComposedArticleScrollsByItselfToItsEnd) {
 
     ASSERT_TRUE(WaitFor([&] { return log.Has("readok...end"); }, 100000))
         << log.entries.size()
-        << " status texts, last: " << (log.entries.empty() ? "" : log.entries.back().text);
+        << " status texts, last: " << (log.entries.empty() ? "" : log.entries.back().status);
     Screenshot(WindowOf(form), "scroll_page_end");
 
     // It moved by itself: progress reports, forward, up to the end.
@@ -126,7 +97,7 @@ TEST_F(ScrollPageTest, AComposedArticleScrollsByItselfToItsEnd) {
     const Progress& first = steps.front();
     const Progress& last = steps.back();
     EXPECT_GE(last.bottom, last.height - 5);
-    EXPECT_EQ(log.entries.back().text, "readok...end");
+    EXPECT_EQ(log.entries.back().status, "readok...end");
 
     const double seconds = static_cast<double>(last.ms - first.ms) / 1000.0;
     const double speed = static_cast<double>(last.bottom - first.bottom) / seconds;

@@ -10,49 +10,11 @@
 
 #include "app/shared_state.h"
 #include "newsbrowser/form1.h"
+#include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
 
 namespace window_testing {
 namespace {
-
-// Every text Edit3 takes, with the title line at that moment and the time.
-class ScrollStatusLog : public kit::ModelObserver {
-  public:
-    struct Entry {
-        qint64 ms;
-        kit::Text status;
-        kit::Text title;
-    };
-    ScrollStatusLog(TForm1& form, const QElapsedTimer& clock)
-        : form_(form), clock_(clock), previous_(form.Edit3->Observer()) {
-        form_.Edit3->SetObserver(this);
-    }
-    ~ScrollStatusLog() override { form_.Edit3->SetObserver(previous_); }
-    void ModelChanged(kit::Prop prop) override {
-        if (prop == kit::Prop::Text) {
-            entries.push_back({clock_.elapsed(), form_.Edit3->GetText(), form_.Edit2->GetText()});
-        }
-        if (previous_) previous_->ModelChanged(prop);
-    }
-    // The ends the scroll page reported: "readok...end" right after its
-    // progress texts (the extraction's own "readok...end" has none before it).
-    std::vector<Entry> ArticleEnds() const {
-        std::vector<Entry> ends;
-        for (std::size_t i = 1; i < entries.size(); ++i) {
-            if (entries[i].status == "readok...end" &&
-                entries[i - 1].status.rfind("ok...", 0) == 0) {
-                ends.push_back(entries[i]);
-            }
-        }
-        return ends;
-    }
-    std::vector<Entry> entries;
-
-  private:
-    TForm1& form_;
-    const QElapsedTimer& clock_;
-    kit::ModelObserver* previous_;
-};
 
 // The titles of the front page's headlines, in the page's order.
 std::vector<kit::Text> Headlines(const std::string& front_page) {
