@@ -9,7 +9,7 @@ using kit::Text;
 using kit::WideText;
 
 class TWebBrowser : public kit::TControl {
-public:
+  public:
     using TControl::TControl;
 
     // An "http://" address or a Windows-style local path; local files show as
@@ -21,12 +21,24 @@ public:
     // done when the call returns. Silent when there is no document.
     virtual void SaveDocument(const WideText& path) = 0;
 
+    // How the navigation that completed last ended: read it inside
+    // OnDocumentComplete. A failed load completes with an error document.
+    struct LoadResult {
+        bool failed = false;
+        int http_status = 0;  // the server's status when known (>= 400 counts as failed)
+        Text reason;          // for the log: "connection refused", "HTTP 404", ...
+    };
+    const LoadResult& LastLoad() const { return last_load_; }
+
     // A document finished loading (once per frame and once for the page).
     std::function<void(kit::TObject* sender, const WideText& url)> OnDocumentComplete;
     // Loading texts, hovered link addresses ("" on leaving), window.status.
     std::function<void(kit::TObject* sender, const WideText& text)> OnStatusTextChange;
     // A page asks for a new window; a handler may cancel it.
     std::function<void(kit::TObject* sender, bool& cancel)> OnNewWindow2;
+
+  protected:
+    LoadResult last_load_;  // set by the platform before raising OnDocumentComplete
 };
 
 }  // namespace controls
