@@ -18,20 +18,37 @@
 #include "controls/qt/flash_swf_frames.h"
 #include "kit/application.h"
 #include "kit/files.h"
+#include "kit/servable_path.h"
 
 namespace controls::qt {
 
 namespace {
 
-// Only local files (and what the page makes itself) may be loaded.
+// The folders whose files the players' pages may read: Ruffle's own, and
+// each player's folder of prepared movies.
+std::vector<std::filesystem::path>& ReadableFolders() {
+    static std::vector<std::filesystem::path> folders;
+    return folders;
+}
+
+bool Readable(const QUrl& url) {
+    const std::filesystem::path path = QFile::encodeName(url.toLocalFile()).toStdString();
+    return std::any_of(ReadableFolders().begin(), ReadableFolders().end(),
+                       [&](const auto& folder) { return kit::ServablePath(folder, path); });
+}
+
+// Only the player's own local files (and what the page makes itself) may be
+// loaded: a movie can neither reach the network nor read other files.
 class LocalOnly : public QWebEngineUrlRequestInterceptor {
   public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QString scheme = info.requestUrl().scheme();
-        if (scheme != "file" && scheme != "data" && scheme != "blob" && scheme != "about") {
-            info.block(true);
-        }
+        const QUrl url = info.requestUrl();
+        const QString scheme = url.scheme();
+        const bool allowed = scheme == "file"
+                                 ? Readable(url)
+                                 : scheme == "data" || scheme == "blob" || scheme == "about";
+        if (!allowed) info.block(true);
     }
 };
 
@@ -106,7 +123,11 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
     const QString ruffle = RuffleDir();
     if (ruffle.isEmpty()) {
         kit::Log("Flash player: Ruffle not found (run npm ci, or set NEWSTV_RUFFLE_DIR)");
+    } else {
+        readable_.push_back(QFile::encodeName(ruffle).toStdString());
     }
+    readable_.push_back(QFile::encodeName(movies_.path()).toStdString());
+    ReadableFolders().insert(ReadableFolders().end(), readable_.begin(), readable_.end());
     page_->setHtml(FlashHostPage(), QUrl::fromLocalFile(ruffle + "/host.html"));
 
     pulse_.setInterval(100);
@@ -120,6 +141,12 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
 FlashPlayer::~FlashPlayer() {
     pulse_.stop();
     delete view_.data();  // the page goes with it, before the shared profile
+    // One entry each: Ruffle's folder stays readable for the other players.
+    auto& folders = ReadableFolders();
+    for (const auto& folder : readable_) {
+        const auto it = std::find(folders.begin(), folders.end(), folder);
+        if (it != folders.end()) folders.erase(it);
+    }
 }
 
 QWidget* FlashPlayer::Widget() {

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "controls/qt/flash_frame_watch.h"
 #include "controls/shockwave_flash.h"
@@ -49,6 +51,8 @@ class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
     QTimer pulse_;
     QElapsedTimer clock_;
     QTemporaryDir movies_;
+    // The folders this player's page may read (Ruffle's, movies_).
+    std::vector<std::filesystem::path> readable_;
     FrameWatch watch_;
     kit::Text movie_;
     bool playing_ = false;

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <map>
 
+#include "kit/application.h"
 #include "kit/files.h"
+#include "kit/servable_path.h"
 
 namespace controls::qt {
 
@@ -21,17 +23,25 @@ std::map<QString, std::string>& Served() {
     return served;
 }
 
+// One entry per file, whatever query a page hangs on the address.
 QString Key(const QUrl& url) {
-    return url.adjusted(QUrl::RemoveFragment).toString();
+    return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery).toString();
 }
+
+// As many refused addresses as a screen sees in weeks from honest pages.
+constexpr std::size_t kRefusalsLogged = 1000;
 
 class LocalSchemeHandler : public QWebEngineUrlSchemeHandler {
   public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
     void requestStarted(QWebEngineUrlRequestJob* job) override {
-        QFile file(job->requestUrl().path());
-        if (!file.open(QIODevice::ReadOnly)) {
+        const QUrl url = job->requestUrl();
+        const auto path = kit::ServablePath(
+            kit::DriveRoot(), QFile::encodeName(url.path(QUrl::FullyDecoded)).toStdString());
+        QFile file(path ? QString::fromStdString(path->string()) : QString());
+        if (!path || !file.open(QIODevice::ReadOnly)) {
+            NoteLocalRefusal(url, "not a file under the drive root");
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
@@ -50,7 +60,13 @@ class LocalSchemeHandler : public QWebEngineUrlSchemeHandler {
 void RegisterLocalScheme() {
     QWebEngineUrlScheme scheme(kLocalScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    // No flags: its pages run the portal's scripts, so they get an origin of
+    // their own and no rights over local content. A local scheme would give
+    // them the engine's rights of local files: with remote access (which
+    // images of the network need) every origin and every file is theirs.
+    // Pages cannot request it either: LocalRequestGuard lets only the
+    // program's own navigations through.
+    scheme.setFlags({});
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -70,6 +86,22 @@ QUrl LocalUrl(const kit::Text& path) {
 
 bool IsLocalUrl(const QUrl& url) {
     return url.scheme() == kLocalScheme;
+}
+
+void NoteLocalRefusal(const QUrl& url, const std::string& why) {
+    static kit::RefusalMemo memo(kRefusalsLogged);
+    const std::string address = url.toString().toStdString();
+    switch (memo.Refused(address)) {
+        case kit::RefusalMemo::Note::First:
+            kit::Log("local files: refused " + address + ": " + why);
+            break;
+        case kit::RefusalMemo::Note::Full:
+            kit::Log("local files: refused " + address + ": " + why +
+                     "; further refused addresses are not logged");
+            break;
+        case kit::RefusalMemo::Note::Again:
+            break;
+    }
 }
 
 std::optional<std::string> ServedBytes(const QUrl& url) {

@@ -1,7 +1,9 @@
 // Local files in the browsers: a Windows-style path ("c:\autonews") maps to a
 // host file (kit::MapPath) served through a scheme of our own as HTML,
-// whatever its extension. The bytes served last for an address are kept so
-// that saving the document gives exactly them.
+// whatever its extension. Only files under the drive root are served (pages
+// from the network run inside the pages shown from there); any other address
+// fails as not found. The bytes served last for an address are kept so that
+// saving the document gives exactly them.
 #pragma once
 
 #include <optional>
@@ -25,6 +27,8 @@ void InstallLocalSchemeHandler(QWebEngineProfile* profile);
 // The address of a local path ("c:\autonews", "pages\a.htm") in our scheme.
 QUrl LocalUrl(const kit::Text& path);
 bool IsLocalUrl(const QUrl& url);
+// Logs a refused local address, once per address.
+void NoteLocalRefusal(const QUrl& url, const std::string& why);
 // The bytes last served for a local address, if it was served.
 std::optional<std::string> ServedBytes(const QUrl& url);
 

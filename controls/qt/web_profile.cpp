@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "controls/qt/local_guard.h"
 #include "controls/qt/local_scheme.h"
 #include "controls/qt/web_scripts.h"
 
@@ -57,9 +58,14 @@ void Configure(QWebEngineProfile* profile) {
     QWebEngineSettings* settings = profile->settings();
     settings->setDefaultTextEncoding("GBK");
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    // Pages from file: addresses (the guard lets none through) get no rights
+    // beyond their own origin: remote access would grant them every origin
+    // and file, file access the other files.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    profile->setUrlRequestInterceptor(new LocalRequestGuard(profile));
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, RouteDownload);
 }
 
