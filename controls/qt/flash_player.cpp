@@ -66,15 +66,18 @@ class FlashPage : public QWebEnginePage {
     std::function<void(QString)> report_;
 };
 
-// Ruffle's files: set by NEWSTV_RUFFLE_DIR, next to the program (ruffle/), in
-// node_modules of a folder above the program, or in the source tree this file
-// was built from (where the set-up installs the npm packages).
+// Ruffle's files: set by NEWSTV_RUFFLE_DIR, next to the program (ruffle/), where
+// an installed program has them (../share/newstv/ruffle), in node_modules of a
+// folder above the program, or in the source tree this file was built from
+// (where the set-up installs the npm packages).
 QString RuffleDir() {
     const QString from_env = qEnvironmentVariable("NEWSTV_RUFFLE_DIR");
     if (!from_env.isEmpty()) return from_env;
     const QString in_modules = "node_modules/@ruffle-rs/ruffle";
     QDir dir(QCoreApplication::applicationDirPath());
     if (QFileInfo::exists(dir.filePath("ruffle/ruffle.js"))) return dir.filePath("ruffle");
+    const QString installed = dir.filePath("../share/newstv/ruffle");
+    if (QFileInfo::exists(installed + "/ruffle.js")) return QDir::cleanPath(installed);
     do {
         if (QFileInfo::exists(dir.filePath(in_modules + "/ruffle.js"))) {
             return dir.filePath(in_modules);
@@ -106,6 +109,8 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
     const QString ruffle = RuffleDir();
     if (ruffle.isEmpty()) {
         kit::Log("Flash player: Ruffle not found (run npm ci, or set NEWSTV_RUFFLE_DIR)");
+    } else {
+        kit::Log("Flash player: Ruffle from " + ruffle.toStdString());
     }
     page_->setHtml(FlashHostPage(), QUrl::fromLocalFile(ruffle + "/host.html"));
 
