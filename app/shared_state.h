@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "kit/text.h"
@@ -15,11 +16,17 @@ namespace app {
 using kit::Text;
 using kit::WideText;
 
-// Settings (build time).
-extern const Text NewsHomeUrl;
-extern const Text AdvertPageUrl;
-extern const Text ChannelPageUrl;
-extern const Text PopupTitleMarker;
+// Settings: the build-time defaults until start-up hands over the values of
+// the command line or the config file (UseAddresses).
+extern const Text& NewsHomeUrl;
+extern const Text& AdvertPageUrl;
+extern const Text& ChannelPageUrl;
+extern const Text& PopupTitleMarker;
+
+// Sets the four addresses from UTF-8 texts; called once, before the windows
+// are made.
+void UseAddresses(std::string_view news_home_url, std::string_view advert_page_url,
+                  std::string_view channel_page_url, std::string_view popup_title_marker);
 
 // The two windows.
 extern TForm1* Form1;

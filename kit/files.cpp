@@ -6,8 +6,6 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/settings.h"
-
 namespace kit {
 
 namespace fs = std::filesystem;
@@ -38,7 +36,6 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 
 fs::path DriveRoot() {
     if (DriveRootOverride()) return *DriveRootOverride();
-    if (*app::settings::kDriveRoot != '\0') return fs::path(app::settings::kDriveRoot);
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         return fs::path(xdg) / "newstv" / "drives";
     }

@@ -13,10 +13,10 @@
 
 namespace kit {
 
-// The folder that holds the mapped drives. Defaults to the build-time setting,
-// else $XDG_DATA_HOME/newstv/drives, else ~/.local/share/newstv/drives.
+// The folder that holds the mapped drives: the one start-up hands over (the
+// settings), else $XDG_DATA_HOME/newstv/drives, else ~/.local/share/newstv/drives.
 std::filesystem::path DriveRoot();
-void SetDriveRoot(std::filesystem::path root);  // tests and tools
+void SetDriveRoot(std::filesystem::path root);
 
 std::filesystem::path MapPath(std::string_view path);
 

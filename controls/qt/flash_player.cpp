@@ -83,15 +83,18 @@ class FlashPage : public QWebEnginePage {
     std::function<void(QString)> report_;
 };
 
-// Ruffle's files: set by NEWSTV_RUFFLE_DIR, next to the program (ruffle/), in
-// node_modules of a folder above the program, or in the source tree this file
-// was built from (where the set-up installs the npm packages).
+// Ruffle's files: set by NEWSTV_RUFFLE_DIR, next to the program (ruffle/), where
+// an installed program has them (../share/newstv/ruffle), in node_modules of a
+// folder above the program, or in the source tree this file was built from
+// (where the set-up installs the npm packages).
 QString RuffleDir() {
     const QString from_env = qEnvironmentVariable("NEWSTV_RUFFLE_DIR");
     if (!from_env.isEmpty()) return from_env;
     const QString in_modules = "node_modules/@ruffle-rs/ruffle";
     QDir dir(QCoreApplication::applicationDirPath());
     if (QFileInfo::exists(dir.filePath("ruffle/ruffle.js"))) return dir.filePath("ruffle");
+    const QString installed = dir.filePath("../share/newstv/ruffle");
+    if (QFileInfo::exists(installed + "/ruffle.js")) return QDir::cleanPath(installed);
     do {
         if (QFileInfo::exists(dir.filePath(in_modules + "/ruffle.js"))) {
             return dir.filePath(in_modules);
@@ -125,6 +128,7 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
         kit::Log("Flash player: Ruffle not found (run npm ci, or set NEWSTV_RUFFLE_DIR)");
     } else {
         readable_.push_back(QFile::encodeName(ruffle).toStdString());
+        kit::Log("Flash player: Ruffle from " + ruffle.toStdString());
     }
     readable_.push_back(QFile::encodeName(movies_.path()).toStdString());
     ReadableFolders().insert(ReadableFolders().end(), readable_.begin(), readable_.end());

@@ -1,0 +1,28 @@
+// Writes the show's metrics file every 30 seconds, and once at start and at
+// the end. Atomically (a temporary file renamed over the old one), so a
+// collector never reads half a file.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "kit/platform.h"
+
+namespace app::qt {
+
+class MetricsWriter : public QObject {
+  public:
+    static constexpr int kIntervalMs = 30000;
+
+    MetricsWriter(kit::Platform& platform, QString path);
+    void WriteNow();
+
+  private:
+    kit::Platform& platform_;
+    QString path_;
+    QTimer timer_;
+    bool failing_ = false;  // a failure is logged once, not every 30 s
+};
+
+}  // namespace app::qt

@@ -1,0 +1,313 @@
+#include "app/run_settings.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+#include "app/config_file.h"
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "kit/files.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxScreenshotEvery = 86400;
+constexpr int kDefaultScreenshotEvery = 60;
+
+const std::array<SettingInfo, kSettingCount> kInfos{{
+    {Setting::NewsHomeUrl, "news-home-url", "URL", "Front page of the news portal"},
+    {Setting::AdvertPageUrl, "advert-page-url", "URL", "Page of the advert strip"},
+    {Setting::ChannelPageUrl, "channel-page-url", "URL", "Page of the animation channel's strip"},
+    {Setting::PopupTitleMarker, "popup-title-marker", "URL",
+     "Windows whose title holds this address are closed as pop-ups"},
+    {Setting::DriveRoot, "drive-root", "DIR",
+     "Folder of the program's drives (c:\\news.dat is DIR/c/news.dat)"},
+    {Setting::MovieDir, "movie-dir", "DIR",
+     "The animation channel's folder: its .swf movies and down.ini"},
+    {Setting::MetricsFile, "metrics-file", "FILE",
+     "Write the show's counts here every 30 s (Prometheus text format)"},
+    {Setting::ScreenshotDir, "screenshot-dir", "DIR",
+     "Save a PNG of both windows here, keeping the last 10"},
+    {Setting::ScreenshotEvery, "screenshot-every", "SECONDS",
+     "Seconds between two screenshots (1 to 86400)"},
+}};
+
+enum class Kind { Address, Folder, ExistingFolder, OutputFile, Seconds };
+
+Kind KindOf(Setting setting) {
+    switch (setting) {
+        case Setting::DriveRoot:
+        case Setting::ScreenshotDir:
+            return Kind::Folder;
+        case Setting::MovieDir:
+            return Kind::ExistingFolder;
+        case Setting::MetricsFile:
+            return Kind::OutputFile;
+        case Setting::ScreenshotEvery:
+            return Kind::Seconds;
+        default:
+            return Kind::Address;
+    }
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+std::optional<int> Seconds(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < 1 || value > kMaxScreenshotEvery) return std::nullopt;
+    return value;
+}
+
+// Checks one value and brings it to the form the program uses (absolute
+// paths). Returns the complaint, empty when the value is sound.
+std::string Check(Setting setting, std::string& value, const fs::path& base) {
+    const Kind kind = KindOf(setting);
+    if (kind == Kind::Address) {
+        const bool http = value.rfind("http://", 0) == 0 && value.size() > 7 && value[7] != '/';
+        return http ? "" : Quoted(value) + " is not an http:// address";
+    }
+    if (kind == Kind::Seconds) {
+        return Seconds(value) ? "" : Quoted(value) + " is not a number of seconds from 1 to 86400";
+    }
+    if (value.empty()) return "";  // the default, or off
+    fs::path path(value);
+    if (path.is_relative()) path = base / path;
+    path = path.lexically_normal();
+    if (!path.has_filename() && path.has_parent_path()) path = path.parent_path();
+    value = path.string();
+    std::error_code ec;
+    switch (kind) {
+        case Kind::Folder:
+            if (fs::exists(path, ec) && !fs::is_directory(path, ec)) {
+                return Quoted(value) + " is not a folder";
+            }
+            return "";
+        case Kind::ExistingFolder:
+            if (!fs::exists(path, ec)) return "folder " + Quoted(value) + " does not exist";
+            if (!fs::is_directory(path, ec)) return Quoted(value) + " is not a folder";
+            return "";
+        case Kind::OutputFile:
+            if (fs::is_directory(path, ec)) return Quoted(value) + " is a folder, not a file";
+            if (!fs::is_directory(path.parent_path(), ec)) {
+                return "folder " + Quoted(path.parent_path().string()) + " does not exist";
+            }
+            return "";
+        default:
+            return "";
+    }
+}
+
+Settings BuildDefaults() {
+    Settings settings;
+    settings[Setting::NewsHomeUrl] = settings::kNewsHomeUrl;
+    settings[Setting::AdvertPageUrl] = settings::kAdvertPageUrl;
+    settings[Setting::ChannelPageUrl] = settings::kChannelPageUrl;
+    settings[Setting::PopupTitleMarker] = settings::kPopupTitleMarker;
+    settings[Setting::DriveRoot] = settings::kDriveRoot;
+    settings[Setting::ScreenshotEvery] = std::to_string(kDefaultScreenshotEvery);
+    return settings;
+}
+
+enum class FileState { Read, Missing, Failed };
+
+FileState ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        why = "it is a folder";
+        return FileState::Failed;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const int error = errno;
+        if (error == ENOENT) return FileState::Missing;
+        why = error ? std::strerror(error) : "cannot open it";
+        return FileState::Failed;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        why = "read error";
+        return FileState::Failed;
+    }
+    text = bytes.str();
+    return FileState::Read;
+}
+
+}  // namespace
+
+int Settings::ScreenshotEverySeconds() const {
+    return Seconds((*this)[Setting::ScreenshotEvery]).value_or(kDefaultScreenshotEvery);
+}
+
+const std::array<SettingInfo, kSettingCount>& SettingInfos() {
+    return kInfos;
+}
+
+const SettingInfo* FindSetting(std::string_view name) {
+    for (const auto& info : kInfos) {
+        if (name == info.name) return &info;
+    }
+    return nullptr;
+}
+
+std::string DefaultConfigFile() {
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home && *home ? home : "/") / ".config";
+    }
+    return (base / "newstv" / "newstv.ini").string();
+}
+
+LoadedSettings LoadSettings(const SettingsSources& sources) {
+    LoadedSettings loaded;
+    loaded.settings = BuildDefaults();
+    for (std::size_t i = 0; i < kSettingCount; ++i) {
+        const bool from_build =
+            static_cast<Setting>(i) <= Setting::DriveRoot && !loaded.settings.values[i].empty();
+        loaded.origins[i] = from_build ? "build default" : "default";
+    }
+    const bool named = !sources.config_file.empty();
+    fs::path config = named ? fs::path(sources.config_file) : fs::path(DefaultConfigFile());
+    if (config.is_relative()) config = sources.current_dir / config;
+    loaded.config_file = config.lexically_normal().string();
+
+    std::string text;
+    std::string why;
+    switch (ReadWholeFile(loaded.config_file, text, why)) {
+        case FileState::Missing:
+            if (named) {
+                loaded.error = "cannot read config file " + loaded.config_file + ": no such file";
+                return loaded;
+            }
+            break;
+        case FileState::Failed:
+            loaded.error = "cannot read config file " + loaded.config_file + ": " + why;
+            return loaded;
+        case FileState::Read: {
+            loaded.config_file_read = true;
+            const ConfigParse parse = ParseConfigText(text);
+            if (!parse.error.empty()) {
+                loaded.error = loaded.config_file + ":" + std::to_string(parse.error_line) + ": " +
+                               parse.error;
+                return loaded;
+            }
+            const fs::path base = fs::path(loaded.config_file).parent_path();
+            for (const ConfigEntry& entry : parse.entries) {
+                const std::string where = loaded.config_file + ":" + std::to_string(entry.line);
+                const SettingInfo* info = FindSetting(entry.key);
+                if (!info) {
+                    loaded.error = where + ": unknown key " + Quoted(entry.key);
+                    return loaded;
+                }
+                std::string value = entry.value;
+                if (const std::string bad = Check(info->setting, value, base); !bad.empty()) {
+                    loaded.error = where + ": " + info->name + ": " + bad;
+                    return loaded;
+                }
+                loaded.settings[info->setting] = value;
+                loaded.origins[static_cast<std::size_t>(info->setting)] =
+                    "config file " + loaded.config_file + " line " + std::to_string(entry.line);
+            }
+            break;
+        }
+    }
+
+    for (const GivenValue& given : sources.command_line) {
+        const SettingInfo* info = FindSetting(given.name);
+        if (!info) {
+            loaded.error = "unknown option --" + given.name;
+            return loaded;
+        }
+        std::string value = given.value;
+        if (const std::string bad = Check(info->setting, value, sources.current_dir);
+            !bad.empty()) {
+            loaded.error = std::string("--") + info->name + ": " + bad;
+            return loaded;
+        }
+        loaded.settings[info->setting] = value;
+        loaded.origins[static_cast<std::size_t>(info->setting)] = "command line";
+    }
+    return loaded;
+}
+
+std::string HelpText(const LoadedSettings& loaded, std::string_view version) {
+    constexpr std::size_t kColumn = 30;
+    std::string help;
+    auto option = [&help](std::string left, std::string_view right) {
+        left = "  " + left;
+        help += left;
+        if (left.size() + 1 < kColumn) {
+            help += std::string(kColumn - left.size(), ' ');
+        } else {
+            help += "\n" + std::string(kColumn, ' ');
+        }
+        help += right;
+        help += '\n';
+    };
+    auto now = [&help](std::string_view value, std::string_view origin) {
+        help += std::string(kColumn, ' ') + "now: " + std::string(value) + " (" +
+                std::string(origin) + ")\n";
+    };
+    help += "Usage: newstv [options]\n";
+    help += "newstv " + std::string(version) +
+            ": an unattended news show with an animation channel.\n\n";
+    help += "Options, each with the value in use now and where it comes from (the command\n";
+    help += "line beats the config file, which beats the build):\n";
+    const Settings& settings = loaded.settings;
+    for (const SettingInfo& info : kInfos) {
+        option(std::string("--") + info.name + "=" + info.value_name, info.description);
+        const std::string& value = settings[info.setting];
+        const std::string& origin = loaded.origins[static_cast<std::size_t>(info.setting)];
+        if (!value.empty()) {
+            now(value, origin);
+        } else if (info.setting == Setting::DriveRoot) {
+            now(kit::DriveRoot().string(), "default: $XDG_DATA_HOME/newstv/drives");
+        } else if (info.setting == Setting::MovieDir) {
+            now(kit::GetCurrentDir(), "default: the current directory");
+        } else {
+            now("none", origin + ": off");
+        }
+    }
+    option("--config=FILE", "Config file: INI, section [show], keys as the options without --");
+    now(loaded.config_file, loaded.config_file_read ? "read" : "not present");
+    option("-h, --help", "Show this help");
+    option("-v, --version", "Show the version");
+    help += "\nQt's own options (such as -platform xcb) are passed on to Qt.\n";
+    return help;
+}
+
+std::string ApplySettings(const Settings& settings) {
+    UseAddresses(settings[Setting::NewsHomeUrl], settings[Setting::AdvertPageUrl],
+                 settings[Setting::ChannelPageUrl], settings[Setting::PopupTitleMarker]);
+    if (!settings[Setting::DriveRoot].empty()) kit::SetDriveRoot(settings[Setting::DriveRoot]);
+    std::error_code ec;
+    if (const std::string& shots = settings[Setting::ScreenshotDir]; !shots.empty()) {
+        fs::create_directories(shots, ec);
+        if (ec)
+            return "--screenshot-dir: cannot make folder " + Quoted(shots) + ": " + ec.message();
+    }
+    if (const std::string& movies = settings[Setting::MovieDir]; !movies.empty()) {
+        fs::current_path(movies, ec);
+        if (ec) return "--movie-dir: cannot enter " + Quoted(movies) + ": " + ec.message();
+    }
+    return "";
+}
+
+}  // namespace app

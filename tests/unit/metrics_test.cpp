@@ -1,0 +1,101 @@
+// The metrics file's text: what the show noted, in the Prometheus text format.
+#include <gtest/gtest.h>
+
+#include "app/metrics.h"
+#include "kit/show_log.h"
+#include "support/prometheus_text.h"
+
+namespace {
+
+using kit::ShowEvent;
+
+class Metrics : public ::testing::Test {
+  protected:
+    Metrics() { kit::ResetShowStats(); }
+    ~Metrics() override { kit::ResetShowStats(); }
+};
+
+TEST_F(Metrics, CountsWhatTheShowNotedAsPrometheusText) {
+    for (int i = 0; i < 3; ++i) kit::NoteShow(ShowEvent::ArticleStarted, "article");
+    for (int i = 0; i < 2; ++i) kit::NoteShow(ShowEvent::ArticleShown, "article");
+    kit::NoteShow(ShowEvent::EntryPassedOver, "entry", "load-failed");
+    kit::NoteShow(ShowEvent::EntryPassedOver, "entry", "load-failed");
+    kit::NoteShow(ShowEvent::EntryPassedOver, "entry", "watchdog");
+    kit::NoteShow(ShowEvent::RendererRestarted, "WebBrowser2");
+    kit::NoteShow(ShowEvent::PopupClosed, "pop");
+    kit::NoteShow(ShowEvent::MoviePlayed, "a.swf");
+    kit::NoteShow(ShowEvent::DownloadStored, "b.swf");
+    kit::NoteShow(ShowEvent::DownloadRefused, "../c.swf", "bad-name");
+
+    const std::string text = app::FormatMetrics(kit::CurrentShowStats(), 125500, 52428800);
+    const auto parsed = testing_support::ParsePrometheusText(text);
+    ASSERT_EQ(parsed.error, "") << text;
+    const std::map<std::string, double> expected = {
+        {"newstv_articles_started_total", 3},
+        {"newstv_articles_shown_total", 2},
+        {"newstv_articles_ended_total", 0},
+        {"newstv_pages_too_short_total", 0},
+        {"newstv_entries_passed_over_total{reason=\"load-failed\"}", 2},
+        {"newstv_entries_passed_over_total{reason=\"watchdog\"}", 1},
+        {"newstv_renderers_restarted_total", 1},
+        {"newstv_popups_closed_total", 1},
+        {"newstv_movies_played_total", 1},
+        {"newstv_downloads_stored_total", 1},
+        {"newstv_downloads_refused_total", 1},
+        // No article start was stamped by a platform clock here: counted from the start.
+        {"newstv_seconds_since_last_article_start", 125.5},
+        {"newstv_uptime_seconds", 125.5},
+        {"newstv_resident_memory_bytes", 52428800},
+    };
+    EXPECT_EQ(parsed.samples, expected) << text;
+    EXPECT_EQ(parsed.types.at("newstv_articles_shown_total"), "counter");
+    EXPECT_EQ(parsed.types.at("newstv_entries_passed_over_total"), "counter");
+    EXPECT_EQ(parsed.types.at("newstv_seconds_since_last_article_start"), "gauge");
+    EXPECT_EQ(parsed.types.at("newstv_resident_memory_bytes"), "gauge");
+}
+
+TEST_F(Metrics, AgeOfTheLastArticleAndReasonsThatNeedEscaping) {
+    kit::ShowStats stats;
+    stats.last_article_start_ms = 60000;
+    stats.passed_over_by_reason["say \"no\"\\now\nthen"] = 4;
+    const std::string text = app::FormatMetrics(stats, 660250, 0);
+    const auto parsed = testing_support::ParsePrometheusText(text);
+    ASSERT_EQ(parsed.error, "") << text;
+    EXPECT_EQ(parsed.samples.at("newstv_seconds_since_last_article_start"), 600.25);
+    EXPECT_EQ(
+        parsed.samples.at("newstv_entries_passed_over_total{reason=\"say \"no\"\\now\nthen\"}"), 4);
+    EXPECT_NE(text.find(R"(reason="say \"no\"\\now\nthen")"), std::string::npos) << text;
+}
+
+TEST(MetricsReader, RefusesWhatACollectorWouldRefuse) {
+    const char* bad[] = {
+        "x 1",                                      // no line feed at the end
+        "1x 1\n",                                   // name
+        "x{a=\"1} 1\n",                             // unclosed label value
+        "x{a=1} 1\n",                               // unquoted label value
+        "x{a=\"\\t\"} 1\n",                         // unknown escape
+        "x one\n",                                  // value
+        "x\n",                                      // no value
+        "x 1\ny 1\nx 2\n",                          // samples apart
+        "x 1\nx 2\n",                               // the same series twice
+        "# TYPE x counter\n# TYPE x gauge\nx 1\n",  // two types
+        "x 1\n# TYPE x counter\n",                  // type after samples
+        "# TYPE x meter\nx 1\n",                    // no such type
+    };
+    for (const char* text : bad) {
+        EXPECT_NE(testing_support::ParsePrometheusText(text).error, "") << text;
+    }
+    const auto good = testing_support::ParsePrometheusText(
+        "# HELP x_total Things.\n# TYPE x_total counter\nx_total{a=\"1\",b=\"2\"} 3\n"
+        "x_total{a=\"2\"} 4e3\n\ny -1.5 1700000000000\n");
+    EXPECT_EQ(good.error, "");
+    EXPECT_EQ(good.samples.at("x_total{a=\"1\",b=\"2\"}"), 3);
+    EXPECT_EQ(good.samples.at("x_total{a=\"2\"}"), 4000);
+    EXPECT_EQ(good.samples.at("y"), -1.5);
+}
+
+TEST(ResidentMemory, TheProgramHoldsSomeMemory) {
+    EXPECT_GT(app::ResidentMemoryBytes(), 1024u * 1024u);
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// Where the show's settings come from: build defaults, the config file, the
+// command line, in that order of precedence; and the one-line complaints.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "app/display_platform.h"
+#include "app/run_settings.h"
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "kit/files.h"
+#include "support/sim_show.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::Setting;
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class RunSettings : public ::testing::Test {
+  protected:
+    ~RunSettings() override {
+        app::UseAddresses(app::settings::kNewsHomeUrl, app::settings::kAdvertPageUrl,
+                          app::settings::kChannelPageUrl, app::settings::kPopupTitleMarker);
+        kit::SetDriveRoot(scratch_.Path() / "drives");
+    }
+
+    fs::path Dir(const std::string& name) {
+        fs::create_directories(scratch_.Path() / name);
+        return scratch_.Path() / name;
+    }
+    // Writes the default config file ($XDG_CONFIG_HOME/newstv/newstv.ini).
+    std::string WriteConfig(const std::string& text, const std::string& path = "") {
+        const fs::path file =
+            path.empty() ? config_home_ / "newstv" / "newstv.ini" : fs::path(path);
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+        return file.string();
+    }
+    app::LoadedSettings Load(std::vector<app::GivenValue> command_line = {},
+                             std::string config = "") {
+        return app::LoadSettings({std::move(command_line), std::move(config), scratch_.Path()});
+    }
+
+    testing_support::ScratchDir scratch_;
+    fs::path config_home_ = scratch_.Path() / "config";
+    ScopedEnv xdg_config_{"XDG_CONFIG_HOME", config_home_.string()};
+};
+
+TEST_F(RunSettings, NothingGivenMeansTheBuildDefaults) {
+    const auto loaded = Load();
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.settings[Setting::NewsHomeUrl], app::settings::kNewsHomeUrl);
+    EXPECT_EQ(loaded.settings[Setting::AdvertPageUrl], app::settings::kAdvertPageUrl);
+    EXPECT_EQ(loaded.settings[Setting::ChannelPageUrl], app::settings::kChannelPageUrl);
+    EXPECT_EQ(loaded.settings[Setting::PopupTitleMarker], app::settings::kPopupTitleMarker);
+    EXPECT_EQ(loaded.settings[Setting::DriveRoot], app::settings::kDriveRoot);
+    EXPECT_EQ(loaded.settings[Setting::MovieDir], "") << "the current directory";
+    EXPECT_EQ(loaded.settings[Setting::MetricsFile], "") << "off";
+    EXPECT_EQ(loaded.settings[Setting::ScreenshotDir], "") << "off";
+    EXPECT_EQ(loaded.settings.ScreenshotEverySeconds(), 60);
+    EXPECT_EQ(loaded.origins[0], "build default");
+    EXPECT_EQ(loaded.config_file, (config_home_ / "newstv" / "newstv.ini").string());
+    EXPECT_FALSE(loaded.config_file_read);
+}
+
+TEST_F(RunSettings, TheCommandLineBeatsTheConfigFileWhichBeatsTheBuild) {
+    const fs::path movies = Dir("movies");
+    const std::string config = WriteConfig(
+        "[show]\n"
+        "news-home-url=http://config.example:8080\n"
+        "advert-page-url=http://config.example/index.html\n"
+        "movie-dir=../../movies\n");  // relative to the config file's folder
+    Dir("health");
+    const auto loaded = Load({{"news-home-url", "http://cli.example"},
+                              {"metrics-file", "health/newstv.prom"},
+                              {"screenshot-every", "5"}});
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_TRUE(loaded.config_file_read);
+    EXPECT_EQ(loaded.settings[Setting::NewsHomeUrl], "http://cli.example");
+    EXPECT_EQ(loaded.origins[0], "command line");
+    EXPECT_EQ(loaded.settings[Setting::AdvertPageUrl], "http://config.example/index.html");
+    EXPECT_EQ(loaded.origins[1], "config file " + config + " line 3");
+    EXPECT_EQ(loaded.settings[Setting::ChannelPageUrl], app::settings::kChannelPageUrl);
+    EXPECT_EQ(loaded.settings[Setting::MovieDir], movies.string());
+    EXPECT_EQ(loaded.settings[Setting::MetricsFile],
+              (scratch_.Path() / "health" / "newstv.prom").string())
+        << "relative to the current directory";
+    EXPECT_EQ(loaded.settings.ScreenshotEverySeconds(), 5);
+}
+
+TEST_F(RunSettings, ConfigNamedOnTheCommandLineReplacesTheDefaultFile) {
+    WriteConfig("[show]\nnews-home-url=http://default-file.example\n");
+    const std::string other = WriteConfig("[show]\nnews-home-url=http://other.example\n",
+                                          (scratch_.Path() / "screens" / "lobby.ini").string());
+    const auto loaded = Load({}, "screens/lobby.ini");
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.config_file, other);
+    EXPECT_EQ(loaded.settings[Setting::NewsHomeUrl], "http://other.example");
+}
+
+TEST_F(RunSettings, AnEmptyValueSwitchesAFeatureOffAgain) {
+    Dir("health");
+    WriteConfig("[show]\nmetrics-file=" + (scratch_.Path() / "health/x.prom").string() + "\n");
+    const auto loaded = Load({{"metrics-file", ""}});
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.settings[Setting::MetricsFile], "");
+}
+
+TEST_F(RunSettings, BadInputGetsOneLineNamingTheOptionOrTheFileAndLine) {
+    fs::create_directories(scratch_.Path() / "a-folder");
+    std::ofstream(scratch_.Path() / "a-file") << "x";
+    const std::string scratch = scratch_.Path().string();
+    const std::string ini = (config_home_ / "newstv" / "newstv.ini").string();
+    struct Case {
+        const char* name;
+        std::string config;  // the default config file's text, "" for none
+        std::vector<app::GivenValue> command_line;
+        std::string named_config;
+        std::string error;
+    } cases[] = {
+        {"unknown key",
+         "[show]\n\nnews-home=http://a\n",
+         {},
+         "",
+         ini + ":3: unknown key 'news-home'"},
+        {"help is no key", "[show]\nhelp=1\n", {}, "", ini + ":2: unknown key 'help'"},
+        {"syntax", "[show]\nnews-home-url\n", {}, "", ini + ":2: expected key=value"},
+        {"address in the file",
+         "[show]\nadvert-page-url=https://a/index.html\n",
+         {},
+         "",
+         ini + ":2: advert-page-url: 'https://a/index.html' is not an http:// address"},
+        {"address on the command line",
+         "",
+         {{"news-home-url", "ftp://a"}},
+         "",
+         "--news-home-url: 'ftp://a' is not an http:// address"},
+        {"empty address",
+         "",
+         {{"channel-page-url", ""}},
+         "",
+         "--channel-page-url: '' is not an http:// address"},
+        {"address without a host",
+         "",
+         {{"popup-title-marker", "http:///x"}},
+         "",
+         "--popup-title-marker: 'http:///x' is not an http:// address"},
+        {"overridden bad value still counts",
+         "[show]\nnews-home-url=www.a\n",
+         {{"news-home-url", "http://a"}},
+         "",
+         ini + ":2: news-home-url: 'www.a' is not an http:// address"},
+        {"movie folder missing",
+         "",
+         {{"movie-dir", "no-such"}},
+         "",
+         "--movie-dir: folder '" + scratch + "/no-such' does not exist"},
+        {"movie folder in the file",
+         "[show]\nmovie-dir=/no/such/movies\n",
+         {},
+         "",
+         ini + ":2: movie-dir: folder '/no/such/movies' does not exist"},
+        {"movie folder is a file",
+         "",
+         {{"movie-dir", "a-file"}},
+         "",
+         "--movie-dir: '" + scratch + "/a-file' is not a folder"},
+        {"drive root is a file",
+         "",
+         {{"drive-root", "a-file"}},
+         "",
+         "--drive-root: '" + scratch + "/a-file' is not a folder"},
+        {"metrics folder missing",
+         "",
+         {{"metrics-file", "gone/m.prom"}},
+         "",
+         "--metrics-file: folder '" + scratch + "/gone' does not exist"},
+        {"metrics file is a folder",
+         "",
+         {{"metrics-file", "a-folder"}},
+         "",
+         "--metrics-file: '" + scratch + "/a-folder' is a folder, not a file"},
+        {"seconds not a number",
+         "",
+         {{"screenshot-every", "often"}},
+         "",
+         "--screenshot-every: 'often' is not a number of seconds from 1 to 86400"},
+        {"seconds zero",
+         "",
+         {{"screenshot-every", "0"}},
+         "",
+         "--screenshot-every: '0' is not a number of seconds from 1 to 86400"},
+        {"seconds with a unit",
+         "[show]\nscreenshot-every=30s\n",
+         {},
+         "",
+         ini + ":2: screenshot-every: '30s' is not a number of seconds from 1 to 86400"},
+        {"named config missing",
+         "",
+         {},
+         "nowhere.ini",
+         "cannot read config file " + scratch + "/nowhere.ini: no such file"},
+        {"config is a folder",
+         "",
+         {},
+         "a-folder",
+         "cannot read config file " + scratch + "/a-folder: it is a folder"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(config_home_);
+        if (!c.config.empty()) WriteConfig(c.config);
+        const auto loaded = Load(c.command_line, c.named_config);
+        EXPECT_EQ(loaded.error, c.error) << c.name;
+        EXPECT_EQ(loaded.error.find('\n'), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(RunSettings, HelpShowsEveryOptionWithItsValueAndWhereItComesFrom) {
+    const std::string ini = WriteConfig("[show]\nadvert-page-url=http://ads.example/index.html\n");
+    const auto loaded = Load({{"news-home-url", "http://cli.example"}});
+    ASSERT_EQ(loaded.error, "");
+    const std::string help = app::HelpText(loaded, "9.9.9");
+    for (const auto& info : app::SettingInfos()) {
+        EXPECT_NE(help.find(std::string("--") + info.name + "="), std::string::npos) << info.name;
+    }
+    for (const char* expected : {"newstv 9.9.9", "--config=FILE", "--help", "--version",
+                                 "now: http://cli.example (command line)"}) {
+        EXPECT_NE(help.find(expected), std::string::npos) << expected << "\n" << help;
+    }
+    EXPECT_NE(help.find("now: http://ads.example/index.html (config file " + ini + " line 2)"),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find(std::string("now: ") + app::settings::kChannelPageUrl + " (build default)"),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("now: " + kit::GetCurrentDir() + " (default: the current directory)"),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("now: " + ini + " (read)"), std::string::npos) << help;
+}
+
+TEST_F(RunSettings, ApplyingHandsTheValuesToTheShow) {
+    const fs::path movies = Dir("movies");
+    const fs::path drives = scratch_.Path() / "elsewhere" / "drives";
+    const auto loaded = Load({{"news-home-url", "http://cli.example"},
+                              {"advert-page-url", "http://ads.example/index.html"},
+                              {"channel-page-url", "http://ads.example/indexauto.html"},
+                              {"popup-title-marker", "http://img.example/"},
+                              {"drive-root", drives.string()},
+                              {"movie-dir", movies.string()},
+                              {"screenshot-dir", "shots/today"}});
+    ASSERT_EQ(loaded.error, "");
+    ASSERT_EQ(app::ApplySettings(loaded.settings), "");
+    EXPECT_EQ(app::NewsHomeUrl, "http://cli.example");
+    EXPECT_EQ(app::AdvertPageUrl, "http://ads.example/index.html");
+    EXPECT_EQ(app::ChannelPageUrl, "http://ads.example/indexauto.html");
+    EXPECT_EQ(app::PopupTitleMarker, "http://img.example/");
+    EXPECT_EQ(kit::MapPath("c:\\news.dat"), drives / "c" / "news.dat");
+    EXPECT_EQ(fs::current_path(), movies) << "the channel's folder";
+    EXPECT_TRUE(fs::is_directory(scratch_.Path() / "shots" / "today"));
+}
+
+TEST(DisplayPlatform, XWaylandUnlessTheUserChoseAPlatform) {
+    struct Case {
+        const char* qpa;
+        bool option;
+        const char* wayland;
+        bool xwayland;
+    } cases[] = {
+        {nullptr, false, "wayland-0", true},
+        {"", false, "wayland-0", true},
+        {"wayland", false, "wayland-0", false},
+        {"xcb", false, "wayland-0", false},
+        {nullptr, true, "wayland-0", false},
+        {nullptr, false, nullptr, false},
+        {nullptr, false, "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(app::ShouldUseXWayland(c.qpa, c.option, c.wayland), c.xwayland)
+            << (c.qpa ? c.qpa : "(unset)") << " " << c.option << " "
+            << (c.wayland ? c.wayland : "(unset)");
+    }
+}
+
+}  // namespace
