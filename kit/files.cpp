@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/settings.h"
+#include "kit/directory_order.h"
 
 namespace kit {
 
@@ -121,6 +122,9 @@ std::vector<Text> FindEntries(std::string_view directory, std::string_view patte
         const std::string name = it->path().filename().string();
         if (WildcardMatch(pattern, name)) names.push_back(name);
     }
+    // The host lists a folder in an order of its own; the forms get the
+    // classic search's order.
+    SortInDirectoryIndexOrder(names);
     return names;
 }
 
