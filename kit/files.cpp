@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "kit/directory_order.h"
+
 namespace kit {
 
 namespace fs = std::filesystem;
@@ -118,6 +120,9 @@ std::vector<Text> FindEntries(std::string_view directory, std::string_view patte
         const std::string name = it->path().filename().string();
         if (WildcardMatch(pattern, name)) names.push_back(name);
     }
+    // The host lists a folder in an order of its own; the forms get the
+    // classic search's order.
+    SortInDirectoryIndexOrder(names);
     return names;
 }
 

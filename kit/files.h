@@ -33,7 +33,8 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes);
 Text GetCurrentDir();
 
 // Names of the entries of a directory that match a pattern with '*' and '?'
-// wildcards, compared without regard to ASCII case, every kind of entry.
+// wildcards, compared without regard to ASCII case, every kind of entry, in
+// the order of the classic directory index (kit/directory_order.h).
 std::vector<Text> FindEntries(std::string_view directory, std::string_view pattern);
 
 }  // namespace kit

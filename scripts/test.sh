@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: unit and scenario tests under the
-# sanitizers, then the window tests in real Qt windows under Xvfb.
+# sanitizers and once more built with Clang, then the window tests in real Qt
+# windows under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,14 @@ bash scripts/build.sh --tests
 
 echo "== unit and scenario tests (address + undefined-behaviour sanitizers)"
 ctest --test-dir build-asan --output-on-failure -j2
+
+# Debian's other compiler refuses some of what GCC lets through: the core and
+# its tests are built and run with Clang too (no Qt, no sanitizers: cheap).
+echo "== unit and scenario tests built with Clang"
+cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DNEWSTV_WITH_QT=OFF -DNEWSTV_SANITIZE=OFF -DNEWSTV_BENCHMARKS=OFF >/dev/null
+cmake --build build-clang
+ctest --test-dir build-clang --output-on-failure -j2
 
 if [ -n "$(ctest --test-dir build -N -L window | grep -E '^ +Test +#')" ]; then
   echo "== window tests (Qt under Xvfb)"

@@ -75,7 +75,7 @@ void SimWebBrowser::Loaded(const Text& address, const SimPage& page) {
         if (generation == generation_) RaiseStatus("Done");
     });
     for (const auto& [after_ms, text] : page.statuses) {
-        platform_.Post(after_ms, [this, generation, text] {
+        platform_.Post(after_ms, [this, generation, text = text] {
             if (generation == generation_) RaiseStatus(text);
         });
     }

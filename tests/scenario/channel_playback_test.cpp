@@ -41,16 +41,25 @@ TEST_F(ChannelPlayback, ScanListsEveryKindOfSwfEntryAndPlaysTheFirst) {
     std::filesystem::create_directory("folder.swf");
     AddMovie("notes.txt");
     Start();
-    std::vector<kit::Text> sorted = Playlist();
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<kit::Text>{"CLIP.SWF", "a.swf", "folder.swf"}));
+    // In the directory index's order: names folded to upper case.
+    EXPECT_EQ(Playlist(), (std::vector<kit::Text>{"a.swf", "CLIP.SWF", "folder.swf"}));
     EXPECT_EQ(channel().ComboBox3->ItemIndex(), 0);
-    EXPECT_EQ(channel().ComboBox3->GetText(), Playlist()[0]);
+    EXPECT_EQ(channel().ComboBox3->GetText(), "a.swf");
+    EXPECT_TRUE(flash().Visible());
+    EXPECT_FALSE(real().Visible());
+}
 
-    // Whatever came first is played by the player its name asks for.
-    const bool flash_mode = Playlist()[0] != "CLIP.SWF";
-    EXPECT_EQ(flash().Visible(), flash_mode);
-    EXPECT_EQ(real().Visible(), !flash_mode);
+TEST_F(ChannelPlayback, ScanOrderIsTheDirectoryIndexOrderWhateverTheHostsOrder) {
+    // Made last to first; upper and lower case mixed; GBK names, whose bytes
+    // sort otherwise than their UTF-16 units (乙 D2D2 before 中 D6D0 in GBK).
+    for (const auto& name : {Gbk("乙.swf"), Gbk("中.swf"), std::string("d.swf"),
+                             std::string("C.swf"), std::string("b.swf"), std::string("A.swf")}) {
+        AddMovie(name, kShort);
+    }
+    Start();
+    EXPECT_EQ(Playlist(), (std::vector<kit::Text>{"A.swf", "b.swf", "C.swf", "d.swf", Gbk("中.swf"),
+                                                  Gbk("乙.swf")}));
+    EXPECT_EQ(FlashNames(), (std::vector<std::string>{"A.swf"}));
 }
 
 TEST_F(ChannelPlayback, PlayButtonPicksThePlayerByTheNameAndDirectoryPath) {
@@ -90,13 +99,12 @@ TEST_F(ChannelPlayback, PlayButtonPicksThePlayerByTheNameAndDirectoryPath) {
 
 // The cycle's orders, as the first-started item and the playlist give them.
 TEST_F(ChannelPlayback, CycleWithThreeItemsNeverReachesTheLast) {
-    for (const char* name : {"a.swf", "b.swf", "c.swf"}) AddMovie(name, kShort);
+    for (const char* name : {"C.swf", "B.swf", "A.swf"}) AddMovie(name, kShort);
     Start();
-    const auto items = Playlist();
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(Playlist(), (std::vector<kit::Text>{"A.swf", "B.swf", "C.swf"}));
     sim().RunFor(6000);
-    EXPECT_EQ(FlashNames(), (std::vector<std::string>{items[0], items[1], items[0], items[1],
-                                                      items[0], items[1], items[0]}));
+    EXPECT_EQ(FlashNames(), (std::vector<std::string>{"A.swf", "B.swf", "A.swf", "B.swf", "A.swf",
+                                                      "B.swf", "A.swf"}));
 }
 
 TEST_F(ChannelPlayback, CycleWithOneItemAlternatesWithTheBareDirectory) {

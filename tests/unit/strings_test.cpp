@@ -107,9 +107,8 @@ TEST(FindEntries, WildcardIgnoresCaseAndListsEveryKind) {
     kit::WriteFileBytes("CLIP.SWF", "x");
     kit::WriteFileBytes("b.swfx", "x");
     std::filesystem::create_directory("dir.swf");
-    auto names = kit::FindEntries(kit::GetCurrentDir(), "*.swf");
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (Lines{"CLIP.SWF", "a.swf", "dir.swf"}));
+    EXPECT_EQ(kit::FindEntries(kit::GetCurrentDir(), "*.swf"),
+              (Lines{"a.swf", "CLIP.SWF", "dir.swf"}));
 }
 
 }  // namespace
