@@ -38,10 +38,10 @@ class FrameWatch {
         stalled_ = false;
     }
 
-    // The player showed a frame.
-    void Frame(std::int64_t now, int frame) {
+    // The player showed a frame at shown_at (its report may arrive later).
+    void Frame(std::int64_t shown_at, int frame) {
         frame_ = frame;
-        last_change_ = now;
+        last_change_ = std::max(last_change_, shown_at);
         stalled_ = false;
     }
 
@@ -49,15 +49,17 @@ class FrameWatch {
     // ready): that time does not count either.
     void Waiting(std::int64_t now) { last_change_ = now; }
 
-    // Called regularly from the event loop. A gap between two pulses means the
-    // thread was blocked: frame reports may still be queued, so the gap does
-    // not count as a stall.
+    // Called regularly from the event loop. While the loop is busy, frame
+    // reports wait in its queue, but those of frames shown before the previous
+    // pulse have been handled by now, whatever held the loop up in between:
+    // the movie is judged as it was at the previous pulse. A loop blocked for
+    // a second at a time sees a stop within two of its turns.
     void Pulse(std::int64_t now) {
-        if (now - last_pulse_ > kBlockedGapMs) last_change_ = std::max(last_change_, now);
+        const std::int64_t judged_at = last_pulse_;
         last_pulse_ = now;
         if (!loaded_ || failed_ || paused_ || !reports_ || total_ <= 1) return;
         const std::int64_t wait = frame_ == 0 ? kFirstFrameMs : stall_ms_;
-        if (now - last_change_ > wait) stalled_ = true;
+        if (judged_at - last_change_ > wait) stalled_ = true;
     }
 
     bool IsPlaying() const {
@@ -73,7 +75,6 @@ class FrameWatch {
 
     static constexpr std::int64_t kMinStallMs = 300;
     static constexpr std::int64_t kFirstFrameMs = 5000;
-    static constexpr std::int64_t kBlockedGapMs = 400;
 
   private:
     bool loaded_ = false;

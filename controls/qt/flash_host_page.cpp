@@ -5,7 +5,8 @@ namespace controls::qt {
 // The page keeps the player's stored settings (no play on load, loop, exact
 // fit, high quality) and reports back through console lines:
 //   ready          Ruffle's engine is loaded (a blank movie forces it at start)
-//   frame:<g>:<n>  movie <g> shows frame <n> (the fscommand put in front of it)
+//   frame:<g>:<n>:<t>  movie <g> shows frame <n> (the fscommand put in front
+//                  of it) at <t>, milliseconds since the epoch
 //   loaded:<g>     movie <g> is in the player
 //   error:<g>:<m>  movie <g> could not be loaded
 // Qt 6.4's fetch() does not read local files, so file: addresses go through
@@ -121,7 +122,7 @@ ruffle-player, ruffle-object, #player { display: block; width: 100%; height: 100
     player.id = "player";
     document.body.appendChild(player);
     player.ruffle().addFSCommandHandler(function (command, args) {
-      if (command === "frame" && shown) report("frame:" + shown + ":" + args);
+      if (command === "frame" && shown) report("frame:" + shown + ":" + args + ":" + Date.now());
     });
     try { await player.ruffle().load({ data: blank }); player.ruffle().suspend(); }
     catch (e) { report("error:0:" + e); }

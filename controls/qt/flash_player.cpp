@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +17,11 @@
 #include "controls/qt/factories.h"
 #include "controls/qt/flash_host_page.h"
 #include "controls/qt/flash_swf_frames.h"
+#include "controls/qt/renderer_end.h"
 #include "kit/application.h"
 #include "kit/files.h"
 #include "kit/servable_path.h"
+#include "kit/show_log.h"
 
 namespace controls::qt {
 
@@ -107,6 +110,12 @@ QString RuffleDir() {
     return {};
 }
 
+// Ruffle's engine is in within one or two seconds; a host page that has not
+// said so by then is loaded again.
+constexpr int kEngineStartMs = 30000;
+// A frame report said to be older than this is taken as just shown.
+constexpr qint64 kLatestReportMs = 10000;
+
 }  // namespace
 
 FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
@@ -132,7 +141,16 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
     }
     readable_.push_back(QFile::encodeName(movies_.path()).toStdString());
     ReadableFolders().insert(ReadableFolders().end(), readable_.begin(), readable_.end());
-    page_->setHtml(FlashHostPage(), QUrl::fromLocalFile(ruffle + "/host.html"));
+    QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, view_,
+                     [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                         RendererEnded(status, code);
+                     });
+    engine_deadline_.setSingleShot(true);
+    QObject::connect(&engine_deadline_, &QTimer::timeout, [this] {
+        kit::Log("Flash player: the player's engine did not start; loading it again");
+        LoadHost();
+    });
+    LoadHost();
 
     pulse_.setInterval(100);
     QObject::connect(&pulse_, &QTimer::timeout, [this] {
@@ -157,16 +175,45 @@ QWidget* FlashPlayer::Widget() {
     return view_.data();
 }
 
+// The host page with Ruffle; scripts wait until it reports ready.
+void FlashPlayer::LoadHost() {
+    ready_ = false;
+    watch_.Waiting(Now());
+    page_->setHtml(FlashHostPage(), QUrl::fromLocalFile(RuffleDir() + "/host.html"));
+    engine_deadline_.start(kEngineStartMs);
+}
+
+// The renderer of the player's view died: the engine comes back with the
+// movie it held, playing or held as it was.
+void FlashPlayer::RendererEnded(int status, int exit_code) {
+    const auto how = static_cast<QWebEnginePage::RenderProcessTerminationStatus>(status);
+    if (how == QWebEnginePage::NormalTerminationStatus) return;
+    kit::NoteShow(kit::ShowEvent::RendererRestarted,
+                  Name() + " " + (movie_.empty() ? std::string("(no movie)") : movie_) + " (" +
+                      DescribeRendererEnd(how, exit_code) + ")");
+    QTimer::singleShot(0, view_, [this] {
+        pending_.clear();
+        LoadHost();
+        if (!movie_.empty()) LoadMovie();
+        Run(playing_ ? "newstv.play()" : "newstv.pause()");
+    });
+}
+
 void FlashPlayer::Report(const QString& line) {
     const QStringList parts = line.split(':');
     const QString kind = parts.value(0);
     if (kind == "ready") {
         ready_ = true;
+        engine_deadline_.stop();
         watch_.Waiting(Now());
         const QStringList scripts = std::exchange(pending_, {});
         for (const QString& script : scripts) Run(script);
     } else if (kind == "frame" && parts.value(1).toInt() == generation_) {
-        watch_.Frame(Now(), parts.value(2).toInt());
+        // Reports wait in the queue while the event loop is busy: the frame
+        // was shown when the page says.
+        qint64 age = QDateTime::currentMSecsSinceEpoch() - parts.value(3).toLongLong();
+        if (parts.size() < 4 || age < 0 || age > kLatestReportMs) age = 0;
+        watch_.Frame(Now() - age, parts.value(2).toInt());
     } else if (kind == "error" && parts.value(1).toInt() == generation_ && generation_ != 0) {
         kit::Log("Flash player: cannot play " + movie_ + ": " + line.section(':', 2).toStdString());
         watch_.Failed();

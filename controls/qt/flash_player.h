@@ -41,6 +41,8 @@ class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
     bool Ready() const { return ready_; }
 
   private:
+    void LoadHost();
+    void RendererEnded(int status, int exit_code);
     void LoadMovie();
     void Report(const QString& line);
     void Run(const QString& script);
@@ -49,6 +51,7 @@ class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
     QPointer<QWebEngineView> view_;
     QWebEnginePage* page_ = nullptr;
     QTimer pulse_;
+    QTimer engine_deadline_;  // the host page must report its engine ready
     QElapsedTimer clock_;
     QTemporaryDir movies_;
     // The folders this player's page may read (Ruffle's, movies_).

@@ -121,7 +121,7 @@ TEST(FlashFrameWatch, PausesAndBlockedThreadsAreNoStall) {
     EXPECT_TRUE(watch.IsPlaying());  // the pause did not count
 
     // The thread was blocked for 3 s (frame reports still queued): the next
-    // pulse sees the gap and does not call it a stop.
+    // pulse judges the movie as it was at the pulse before, not as it is.
     now += 3000;
     watch.Pulse(now);
     EXPECT_TRUE(watch.IsPlaying());
