@@ -28,7 +28,7 @@ QString Key(const QUrl& url) {
     return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery).toString();
 }
 
-// As many refused addresses as a screen sees in weeks from honest pages.
+// A page asking for ever new addresses logs at most this many lines.
 constexpr std::size_t kRefusalsLogged = 1000;
 
 class LocalSchemeHandler : public QWebEngineUrlSchemeHandler {
