@@ -3,7 +3,9 @@
 // makes (a frame, an image, a script, XMLHttpRequest, fetch, a link or a
 // script moving a window there) is blocked, and so is every file: address:
 // the program never shows one, and the pages it shows from local files run
-// the portal's and its advertisers' scripts.
+// the portal's and its advertisers' scripts. The scheme's pages share one
+// origin: without the guard a page reads every file the scheme serves
+// (XMLHttpRequest, a frame's document).
 #pragma once
 
 #include <QWebEngineUrlRequestInterceptor>

@@ -28,7 +28,7 @@ QString Key(const QUrl& url) {
     return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery).toString();
 }
 
-// As many refused addresses as a screen sees in weeks from honest pages.
+// A page asking for ever new addresses logs at most this many lines.
 constexpr std::size_t kRefusalsLogged = 1000;
 
 class LocalSchemeHandler : public QWebEngineUrlSchemeHandler {
@@ -60,12 +60,11 @@ class LocalSchemeHandler : public QWebEngineUrlSchemeHandler {
 void RegisterLocalScheme() {
     QWebEngineUrlScheme scheme(kLocalScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    // No flags: its pages run the portal's scripts, so they get an origin of
-    // their own and no rights over local content. A local scheme would give
-    // them the engine's rights of local files: with remote access (which
-    // images of the network need) every origin and every file is theirs.
-    // Pages cannot request it either: LocalRequestGuard lets only the
-    // program's own navigations through.
+    // No flags: its pages run the portal's scripts, so they get none of the
+    // rights of local files. As a local scheme its pages would need remote
+    // access for the network's images, and with it the engine lets them read
+    // every origin and every file. Pages cannot request the scheme either:
+    // LocalRequestGuard lets only the program's own navigations through.
     scheme.setFlags({});
     QWebEngineUrlScheme::registerScheme(scheme);
 }

@@ -103,12 +103,6 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
     Pump(5000);
     app::LineCount = app::PrevLineCount = 1500;
     ScrollStatusLog log(form, clock);
-    int loader_completes = 0;
-    auto capture = form.WebBrowser1->OnDocumentComplete;
-    form.WebBrowser1->OnDocumentComplete = [&](kit::TObject* sender, const kit::WideText& url) {
-        ++loader_completes;
-        capture(sender, url);
-    };
 
     form.Edit1->SetText(hostile.PortalUrl("/test/snoop.shtml"));
     form.Button1->Click();
@@ -148,15 +142,16 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
         form.ListBox2->Items().Add("<li class=c><a href=" + address + " target=_blank>" +
                                    Gbk("下一条") + "</");
     }
-    const int completes_at_end = loader_completes;
     form.Timer1->SetEnabled(true);
-    ASSERT_TRUE(WaitFor([&] { return loader_completes > completes_at_end; }, 30000))
-        << "Edit1 " << form.Edit1->GetText() << ", Edit3 " << form.Edit3->GetText() << ", "
-        << form.ListBox2->Items().Count() << " headlines, ticker at "
-        << QtBrowser(form.WebBrowser3).View()->url().toString().toStdString() << " holding "
-        << QtBrowser(form.WebBrowser3).Document().value_or("").size() << " bytes";
-    EXPECT_EQ(form.Edit2->GetText(), Gbk("下一条"));
-    EXPECT_EQ(QtBrowser(form.WebBrowser1).View()->url().toString().toStdString(), next);
+    auto& loader = QtBrowser(form.WebBrowser1);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return form.Edit2->GetText() == Gbk("下一条") &&
+                   loader.View()->url().toString().toStdString() == next;
+        },
+        30000))
+        << "Edit1 " << form.Edit1->GetText() << ", Edit2 " << kit::AnsiToUtf8(form.Edit2->GetText())
+        << ", loader at " << loader.View()->url().toString().toStdString();
     EXPECT_TRUE(platform().ErrorBoxes().empty()) << platform().ErrorBoxes().front().text;
     EXPECT_GE(LogLinesWith("local files: refused"), 1);
 }
