@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: unit and scenario tests under the
-# sanitizers, then the window tests in real Qt windows under Xvfb.
+# sanitizers, then the window tests in real Qt windows and the process tests
+# of the built program under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,9 +11,10 @@ bash scripts/build.sh --tests
 echo "== unit and scenario tests (address + undefined-behaviour sanitizers)"
 ctest --test-dir build-asan --output-on-failure -j2
 
-if [ -n "$(ctest --test-dir build -N -L window | grep -E '^ +Test +#')" ]; then
-  echo "== window tests (Qt under Xvfb)"
+if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')" ]; then
+  echo "== window and process tests (Qt under Xvfb)"
   mkdir -p artifacts
   [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-  xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build -L window --output-on-failure
+  xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build -L 'window|process' \
+    --output-on-failure
 fi
