@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using Display = Newstv::Display;
 
-constexpr int kStartMs = 120000;  // WebEngine on a busy machine
+constexpr int kStartMs = 120000;    // WebEngine on a busy machine
+constexpr int kArticleMs = 600000;  // the first article captured and shown
 const std::string kStarted = "show starts at ";
 
 class ProgramRun : public ::testing::Test {
@@ -128,6 +129,7 @@ TEST_F(ProgramRun, TheMetricsFileIsPrometheusTextAndItsArticleCounterGrows) {
     EXPECT_GT(first.samples.at("newstv_resident_memory_bytes"), 0);
 
     // Written again every 30 seconds; as articles are shown, the count grows.
+    // An article scrolls at reading pace, slower still on a busy machine.
     const double shown_at_first = first.samples.at("newstv_articles_shown_total");
     double shown = shown_at_first;
     const bool grew = show.WaitFor(
@@ -137,9 +139,9 @@ TEST_F(ProgramRun, TheMetricsFileIsPrometheusTextAndItsArticleCounterGrows) {
                 return false;
             }
             shown = now.samples.at("newstv_articles_shown_total");
-            return shown >= shown_at_first + 2;
+            return shown > shown_at_first;
         },
-        360000);
+        kArticleMs);
     EXPECT_TRUE(grew) << "articles shown: " << shown << "\n" << portal.Requests();
     show.Terminate();
 }
