@@ -28,17 +28,10 @@ mkdir -p artifacts run
 cd run  # the channel's current directory: its movies and down.ini
 if [ -z "${DISPLAY:-}" ]; then
   echo "newstv: no display; running under Xvfb. To watch it, run this where DISPLAY is set"
-  echo "        (or: xvfb-run -a -s '-screen 0 1280x800x24' build/newstv). Screenshots go to"
-  echo "        artifacts/run-*.png every 30 seconds. Ctrl-C ends it."
-  xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-    ../build/newstv & program=$!
-    trap "kill $program 2>/dev/null" INT TERM
-    n=0
-    while kill -0 $program 2>/dev/null; do
-      sleep 30; n=$((n + 1))
-      import -window root ../artifacts/run-$n.png 2>/dev/null && echo "newstv: artifacts/run-$n.png"
-    done
-    wait $program'
+  echo "        (or: xvfb-run -a -s '-screen 0 1280x800x24' build/newstv). Screenshots of its"
+  echo "        two windows go to artifacts/run/ every 30 seconds (the last 10). Ctrl-C ends it."
+  xvfb-run -a -s "-screen 0 1280x800x24" ../build/newstv \
+    --screenshot-dir=../artifacts/run --screenshot-every=30
   exit 0
 fi
 ../build/newstv

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: unit and scenario tests under the
 # sanitizers and once more built with Clang, then the window tests in real Qt
-# windows under Xvfb.
+# windows and the process tests of the built program under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,9 +19,10 @@ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER
 cmake --build build-clang
 ctest --test-dir build-clang --output-on-failure -j2
 
-if [ -n "$(ctest --test-dir build -N -L window | grep -E '^ +Test +#')" ]; then
-  echo "== window tests (Qt under Xvfb)"
+if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')" ]; then
+  echo "== window and process tests (Qt under Xvfb)"
   mkdir -p artifacts
   [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-  xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build -L window --output-on-failure
+  xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build -L 'window|process' \
+    --output-on-failure
 fi

@@ -1,0 +1,175 @@
+// newstv running on the test's display (Xvfb) against portal servers on free
+// ports: a config file points it elsewhere without a rebuild, the command line
+// beats the config file, one show per user, the metrics file and screenshots.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "process/child_process.h"
+#include "support/prometheus_text.h"
+
+namespace process_testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Display = Newstv::Display;
+
+constexpr int kStartMs = 120000;    // WebEngine on a busy machine
+constexpr int kArticleMs = 600000;  // the first article captured and shown
+const std::string kStarted = "show starts at ";
+
+class ProgramRun : public ::testing::Test {
+  protected:
+    void Start(Child& child, const QStringList& arguments = {},
+               Display display = Display::Inherited) {
+        newstv_.Start(child, arguments, newstv_.Environment(display));
+    }
+    static bool Started(Child& child) {
+        return child.WaitFor([&] { return child.Err().find(kStarted) != std::string::npos; },
+                             kStartMs);
+    }
+
+    Scratch scratch_;
+    Newstv newstv_{scratch_};
+};
+
+TEST_F(ProgramRun, AConfigFileSendsTheShowToAPortalOnAnotherPort) {
+    Portal portal(scratch_);
+    scratch_.Write("config/newstv/newstv.ini", "[show]\n" + portal.ConfigLines());
+    Child show;
+    QProcessEnvironment environment = newstv_.Environment(Display::Inherited);
+    environment.insert("WAYLAND_DISPLAY",
+                       "wayland-test");  // a Wayland desktop, X11 through XWayland
+    environment.remove("QT_QPA_PLATFORM");
+    newstv_.Start(show, {}, environment);
+    EXPECT_TRUE(portal.WaitForRequest("portal", "/", kStartMs)) << portal.Requests() << show.Err();
+    EXPECT_TRUE(portal.WaitForRequest("maker", "/index.html", kStartMs)) << portal.Requests();
+    EXPECT_TRUE(portal.WaitForRequest("maker", "/indexauto.html", kStartMs)) << portal.Requests();
+    EXPECT_TRUE(show.Running()) << show.Err();
+    EXPECT_NE(show.Err().find("newstv: Wayland session: running through XWayland"),
+              std::string::npos)
+        << show.Err();
+    EXPECT_NE(show.Err().find(kStarted + portal.PortalUrl() +
+                              " (settings: " + newstv_.ConfigFile() + ")"),
+              std::string::npos)
+        << show.Err();
+    show.Terminate();
+}
+
+TEST_F(ProgramRun, TheCommandLineBeatsTheConfigFile) {
+    Portal in_file(scratch_);
+    Portal on_command_line(scratch_);
+    scratch_.Write("config/newstv/newstv.ini", "[show]\n" + in_file.ConfigLines());
+    Child show;
+    Start(show, {QString::fromStdString("--news-home-url=" + on_command_line.PortalUrl())});
+    EXPECT_TRUE(on_command_line.WaitForRequest("portal", "/", kStartMs))
+        << on_command_line.Requests() << show.Err();
+    // The other settings still come from the file.
+    EXPECT_TRUE(in_file.WaitForRequest("maker", "/index.html", kStartMs)) << in_file.Requests();
+    EXPECT_EQ(CountLines(in_file.Requests(), "portal GET / "), 0) << in_file.Requests();
+    EXPECT_EQ(in_file.Requests().find("portal GET /\n"), std::string::npos) << in_file.Requests();
+    show.Terminate();
+}
+
+TEST_F(ProgramRun, ASecondShowSaysSoAndExitsWithOneAndACrashedShowDoesNotBlockARestart) {
+    Child first;
+    Start(first);
+    ASSERT_TRUE(Started(first)) << first.Err();
+
+    // The second instance stops before Qt starts, so it needs no display.
+    Child second = newstv_.Run({}, Display::None);
+    EXPECT_FALSE(second.Crashed());
+    EXPECT_EQ(second.ExitCode(), 1) << second.Err();
+    EXPECT_NE(second.Err().find("newstv: newstv is already running for this user"),
+              std::string::npos)
+        << second.Err();
+    EXPECT_TRUE(first.Running());
+
+    first.Kill();  // as a crash ends it: the lock file stays behind
+    Child restarted;
+    Start(restarted);
+    EXPECT_TRUE(Started(restarted)) << restarted.Err();
+    restarted.Terminate();
+}
+
+// Reads the metrics file and checks it against the text format.
+testing_support::PrometheusText ReadMetrics(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = testing_support::ParsePrometheusText(text.str());
+    EXPECT_EQ(parsed.error, "") << text.str();
+    return parsed;
+}
+
+TEST_F(ProgramRun, TheMetricsFileIsPrometheusTextAndItsArticleCounterGrows) {
+    Portal portal(scratch_);
+    const std::string metrics = (scratch_.Dir("node-exporter") / "newstv.prom").string();
+    scratch_.Write("config/newstv/newstv.ini",
+                   "[show]\n" + portal.ConfigLines() + "metrics-file=" + metrics + "\n");
+    Child show;
+    Start(show);
+    ASSERT_TRUE(show.WaitFor([&] { return fs::exists(metrics); }, kStartMs)) << show.Err();
+
+    const auto first = ReadMetrics(metrics);
+    for (const char* family :
+         {"newstv_articles_started_total", "newstv_articles_shown_total",
+          "newstv_articles_ended_total", "newstv_renderers_restarted_total",
+          "newstv_popups_closed_total", "newstv_movies_played_total",
+          "newstv_downloads_stored_total", "newstv_downloads_refused_total",
+          "newstv_seconds_since_last_article_start", "newstv_resident_memory_bytes"}) {
+        EXPECT_EQ(first.samples.count(family), 1u) << family;
+    }
+    EXPECT_EQ(first.types.count("newstv_entries_passed_over_total"), 1u);
+    EXPECT_GT(first.samples.at("newstv_resident_memory_bytes"), 0);
+
+    // Written again every 30 seconds; as articles are shown, the count grows.
+    // An article scrolls at reading pace, slower still on a busy machine.
+    const double shown_at_first = first.samples.at("newstv_articles_shown_total");
+    double shown = shown_at_first;
+    const bool grew = show.WaitFor(
+        [&] {
+            const auto now = ReadMetrics(metrics);
+            if (!now.error.empty() || !now.samples.count("newstv_articles_shown_total")) {
+                return false;
+            }
+            shown = now.samples.at("newstv_articles_shown_total");
+            return shown > shown_at_first;
+        },
+        kArticleMs);
+    EXPECT_TRUE(grew) << "articles shown: " << shown << "\n" << portal.Requests();
+    show.Terminate();
+}
+
+TEST_F(ProgramRun, ScreenshotsOfBothWindowsKeepTheLastTen) {
+    Portal portal(scratch_);
+    const fs::path shots = scratch_.Path() / "shots";  // made by the program
+    Child show;
+    Start(show,
+          {QString::fromStdString("--news-home-url=" + portal.PortalUrl()),
+           "--screenshot-dir=" + QString::fromStdString(shots.string()), "--screenshot-every=1"});
+    auto names = [&] {
+        return QDir(QString::fromStdString(shots.string()))
+            .entryList({"newstv-*.png"}, QDir::Files, QDir::Name);
+    };
+    // Twelve taken: the twelfth carries the number 00012.
+    ASSERT_TRUE(show.WaitFor([&] { return !names().filter("-00012.png").isEmpty(); }, kStartMs))
+        << names().join(" ").toStdString() << show.Err();
+    const QStringList kept = names();
+    EXPECT_GE(kept.size(), 10);
+    EXPECT_LE(kept.size(), 11) << "one may have come in since";  // pruned after each save
+    EXPECT_TRUE(kept.filter("-00001.png").isEmpty()) << kept.join(" ").toStdString();
+    const QImage picture(QString::fromStdString(shots.string()) + "/" + kept.last());
+    // Both windows side by side: the main window is 772 x 697 pixels wide.
+    EXPECT_GT(picture.width(), 772);
+    EXPECT_GE(picture.height(), 697);
+    show.Terminate();
+}
+
+}  // namespace
+}  // namespace process_testing
