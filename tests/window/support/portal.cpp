@@ -82,6 +82,7 @@ void PortalServer::Start(int portal_port, int maker_port, int image_port) {
         if (parts[0] == "portal") portal_ = address;
         if (parts[0] == "maker") maker_ = address;
         if (parts[0] == "images") images_ = address;
+        if (parts[0] == "dead") dead_ = address;
     }
 }
 
