@@ -39,8 +39,12 @@ portal=$(address portal) maker=$(address maker) images=$(address images)
 echo "soak: portal $portal, maker $maker, images $images, dead $(address dead)"
 
 # The program, built for these addresses.
-export CCACHE_DIR=${CCACHE_DIR:-/work/.ccache} CCACHE_BASEDIR=${CCACHE_BASEDIR:-/work}
-cmake -S "$root" -B "$root/build-soak" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
+fi
+cmake -S "$root" -B "$root/build-soak" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
   -DNEWSTV_WITH_QT=ON -DNEWSTV_BENCHMARKS=OFF \
   -DNEWSTV_NEWS_HOME_URL="$portal" -DNEWSTV_ADVERT_PAGE_URL="$maker/index.html" \
   -DNEWSTV_CHANNEL_PAGE_URL="$maker/indexauto.html" -DNEWSTV_POPUP_TITLE_MARKER="$images/" \
