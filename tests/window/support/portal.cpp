@@ -17,7 +17,7 @@ namespace window_testing {
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
+constexpr int kStartTimeoutMs = 120000;  // a loaded machine starts Python slowly
 
 int PortOf(const char* address) {
     return QUrl(QString::fromUtf8(address)).port();
