@@ -16,18 +16,37 @@ Test routes on the portal:
   /test/slow.html?ms=N     the page arrives after N ms (default 5000)
   /test/never.html         sends part of a page and never finishes it
   /test/popup.html         opens a pop-up of the image server when loaded
+  /test/popups.html?n=N    opens N pop-ups of the image server when loaded
   /test/blank.html         a target=_blank link (id "blank") to an article
   /test/status.html?text=T sets window.status to T (UTF-8, URL-encoded) on load
   /test/snoop.shtml        an article whose script tries to read local files and
                            reports what it got to /test/record
   /test/record?...         records its query (answers with a 1x1 GIF)
   /test/recorded           the recorded queries, one a line, oldest first
+  /test/fallback.html      an image falling back to a dead host, again and again
+  /test/late-write.html    a script reopens the document while a frame loads
+  /test/moves-away.html?when=now|later   a script sends the page to a dead host
+  /test/refresh.html?to=A  a meta refresh to address A
+  /test/redirect.html?to=A an HTTP redirect (302) to address A
+  /test/corpus/N.html      long script-heavy portal pages, N from 0 to 5
+  /test/article800.html    an article of 800 lines
+  /test/popup-article.html an article that opens a pop-up when loaded
+  /test/away.html          an article; then the portal goes away for a minute
+                           (at most once in ten minutes) and comes back
   /__ping                  "newstv-portal" (tells a test this server is up)
+The dead host is a loopback port held bound but not listening (connections
+are refused); the server prints it as "dead http://127.0.0.1:PORT".
+
+With --faults the front page also carries headlines that lead to the faults
+of a long unattended run: a dead address, a 404 article, a never-ending
+article, an article of 800 lines, one opening a pop-up, and the portal going
+away (tools/soak.sh runs the show over them).
 """
 
 import argparse
 import mimetypes
 import os
+import socket
 import subprocess
 import sys
 import threading
@@ -38,6 +57,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_demo  # noqa: E402
+import test_pages  # noqa: E402
 
 HTML_TYPE = "text/html; charset=gb2312"
 TYPES = {
@@ -56,6 +76,67 @@ recorded = []
 recorded_lock = threading.Lock()
 GIF = bytes.fromhex("47494638396101000100800000000000ffffff21f90401000000002c"
                     "00000000010001000002024401003b")
+
+# The fault headlines of --faults: (title, address with the tokens).
+FAULT_HEADLINES = [
+    ("坏链接 无法连接的地址", "@DEAD@/news/2026/dead.html"),
+    ("已删除的新闻 404", "@PORTAL@/news/2026/missing.shtml"),
+    ("永远加载不完的新闻", "@PORTAL@/test/never.html"),
+    ("八百行的短新闻", "@PORTAL@/test/article800.html"),
+    ("打开弹出窗口的新闻", "@PORTAL@/test/popup-article.html"),
+    ("门户暂时离开一分钟", "@PORTAL@/test/away.html"),
+]
+AWAY_SECONDS = 60
+AWAY_AT_MOST_EVERY = 600
+
+
+def with_fault_headlines(data):
+    """The front page with one fault headline after each of its first ones."""
+    lines = data.split(b"\r\n")
+    out, faults = [], list(FAULT_HEADLINES)
+    for line in lines:
+        out.append(line)
+        if faults and line.startswith(b"<li class=news>"):
+            title, address = faults.pop(0)
+            out.append(gbk("<li class=news><a href=%s target=_blank>%s</a></li>" % (address, title)))
+    return b"\r\n".join(out)
+
+
+class PortalAway:
+    """Takes the portal's server off its port for a while, then back."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.last = None
+        self.server = None
+        self.make = None
+
+    def go(self):
+        with self.lock:
+            now = time.monotonic()
+            if self.server is None or (self.last is not None and now - self.last < AWAY_AT_MOST_EVERY):
+                return
+            self.last = now
+        threading.Thread(target=self.away, daemon=True).start()
+
+    def away(self):
+        stopping.wait(2)  # the article itself goes out first
+        server = self.server
+        server.shutdown()
+        server.server_close()
+        sys.stderr.write("portal: away for %d s\n" % AWAY_SECONDS)
+        stopping.wait(AWAY_SECONDS)
+        while not stopping.is_set():
+            try:
+                self.server = self.make()
+                break
+            except OSError:
+                stopping.wait(1)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        sys.stderr.write("portal: back\n")
+
+
+portal_away = PortalAway()
 
 
 def gbk(text):
@@ -91,6 +172,9 @@ class Handler(BaseHTTPRequestHandler):
             return self.test_route(path, query)
         self.serve_file(path)
 
+    def front_page(self, path):
+        return self.site["name"] == "portal" and self.site.get("faults") and path == "/index.shtml"
+
     def substitute(self, data):
         for token, address in self.site["addresses"].items():
             data = data.replace(token.encode(), address.encode())
@@ -106,6 +190,8 @@ class Handler(BaseHTTPRequestHandler):
         suffix = os.path.splitext(full)[1].lower()
         with open(full, "rb") as source:
             data = source.read()
+        if self.front_page(path):
+            data = with_fault_headlines(data)
         if suffix in TEXT_SUFFIXES:
             data = self.substitute(data)
         kind = TYPES.get(suffix) or mimetypes.guess_type(full)[0] or "application/octet-stream"
@@ -118,9 +204,19 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
+    def redirect(self, address):
+        self.send_response(302)
+        self.send_header("Location", address)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
     def test_route(self, path, query):
         images = self.site["addresses"]["@IMAGES@"]
         portal = self.site["addresses"]["@PORTAL@"]
+        dead = self.site["addresses"]["@DEAD@"]
+        page = self.test_page_of(path, query, portal, images, dead)
+        if page is not None:
+            return self.send_bytes(page, HTML_TYPE)
         if path == "/test/slow.html":
             ms = int(query.get("ms", ["5000"])[0])
             stopping.wait(ms / 1000.0)
@@ -133,9 +229,13 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(gbk("<html><head><title>永远</title></head><body><p>开始"))
             self.wfile.flush()
-            while not stopping.wait(0.5):
-                pass
+            stopping.wait(600)
             return
+        if path == "/test/redirect.html":
+            return self.redirect(query.get("to", [portal + "/"])[0])
+        if path == "/test/away.html":
+            portal_away.go()
+            return self.send_bytes(test_pages.article_page("门户暂时离开一分钟", 1500), HTML_TYPE)
         if path == "/test/popup.html":
             return self.send_bytes(test_page("弹出窗口", [
                 "<p>这个页面打开一个弹出窗口</p>",
@@ -164,6 +264,46 @@ class Handler(BaseHTTPRequestHandler):
                 text = "".join(line + "\n" for line in recorded)
             return self.send_bytes(text.encode("utf-8"), "text/plain; charset=utf-8")
         self.send_bytes(test_page("404", ["<p>Not found</p>"]), HTML_TYPE, 404)
+
+    @staticmethod
+    def test_page_of(path, query, portal, images, dead):
+        """The generated test pages, or None."""
+        if path == "/test/fallback.html":
+            return test_pages.fallback_loop_page(dead)
+        if path == "/test/late-write.html":
+            return test_pages.late_write_page(portal)
+        if path == "/test/moves-away.html":
+            return test_pages.moves_away_page(portal, dead, query.get("when", ["now"])[0])
+        if path == "/test/refresh.html":
+            return test_pages.refresh_page(query.get("to", [portal + "/"])[0])
+        if path.startswith("/test/corpus/") and path.endswith(".html"):
+            try:
+                number = int(path[len("/test/corpus/"):-len(".html")])
+            except ValueError:
+                return None
+            if 0 <= number < test_pages.CORPUS_SIZE:
+                return test_pages.corpus_page(number, portal, dead, images)
+            return None
+        if path == "/test/article800.html":
+            return test_pages.article_page("八百行的短新闻", 800)
+        if path == "/test/popup-article.html":
+            return test_pages.article_page("打开弹出窗口的新闻", 1500, [
+                "<script>window.onload = function () {"
+                " window.open('%s/pop/pic2.html', 'pic', 'width=420,height=320'); };</script>" % images])
+        if path == "/test/popups.html":
+            count = int(query.get("n", ["5"])[0])
+            opens = "".join("window.open('%s/pop/pic%d.html?%d', 'pop%d', 'width=300,height=200');"
+                            % (images, i % 6, i, i) for i in range(count))
+            return test_page("弹出窗口", ["<p>这个页面打开多个弹出窗口</p>", "<script>%s</script>" % opens])
+        return None
+
+
+def dead_port(host):
+    """A port bound but not listening: connecting to it is refused, and no
+    other program can take it while this server runs."""
+    holder = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    holder.bind((host, 0))
+    return holder, holder.getsockname()[1]
 
 
 # What a hostile article tries once it is shown from a local file: read local
@@ -291,6 +431,8 @@ def main():
     parser.add_argument("--site", default=os.path.join(HERE, "..", "demo", "site"),
                         help="folder with portal/, maker/ and images/ (made when missing)")
     parser.add_argument("--verbose", action="store_true", help="log every request")
+    parser.add_argument("--faults", action="store_true",
+                        help="the front page also leads to the fault routes (soak runs)")
     parser.add_argument("--exit-on-stdin-eof", action="store_true",
                         help="end when standard input closes (a test that started it is gone)")
     args = parser.parse_args()
@@ -298,16 +440,22 @@ def main():
     if not make_demo.up_to_date(args.site):
         make_demo.make(args.site)
 
+    def make_server(handler, port):
+        server = ThreadingHTTPServer((args.host, port), handler)
+        server.daemon_threads = True
+        return server
+
     servers = {}
     for name, port in (("portal", args.portal_port), ("maker", args.maker_port),
                        ("images", args.image_port)):
         handler = type("Handler_" + name, (Handler,), {})
-        servers[name] = ThreadingHTTPServer((args.host, port), handler)
-        servers[name].daemon_threads = True
+        servers[name] = make_server(handler, port)
+    dead_holder, dead = dead_port(args.host)
     addresses = {
         "@PORTAL@": "http://%s:%d" % (args.host, servers["portal"].server_address[1]),
         "@MAKER@": "http://%s:%d" % (args.host, servers["maker"].server_address[1]),
         "@IMAGES@": "http://%s:%d" % (args.host, servers["images"].server_address[1]),
+        "@DEAD@": "http://%s:%d" % (args.host, dead),
     }
     for name, server in servers.items():
         server.RequestHandlerClass.site = {
@@ -315,9 +463,14 @@ def main():
             "folder": os.path.join(args.site, name),
             "addresses": addresses,
             "verbose": args.verbose,
+            "faults": args.faults,
         }
         threading.Thread(target=server.serve_forever, daemon=True).start()
         print("%s http://%s:%d" % (name, args.host, server.server_address[1]))
+    print("dead %s" % addresses["@DEAD@"])
+    portal = servers["portal"]
+    portal_away.server = portal
+    portal_away.make = lambda: make_server(portal.RequestHandlerClass, portal.server_address[1])
     print("ready", flush=True)
     if args.exit_on_stdin_eof:
         def watch_stdin():
@@ -333,6 +486,7 @@ def main():
         pass
     finally:
         stopping.set()
+        dead_holder.close()
 
 
 if __name__ == "__main__":

@@ -110,9 +110,10 @@ QString RuffleDir() {
     return {};
 }
 
-// Ruffle's engine is in within one or two seconds; a host page that has not
-// said so by then is loaded again.
-constexpr int kEngineStartMs = 30000;
+// Ruffle's engine is in within one or two seconds, in well under a minute on
+// a machine under heavy load; a host page that has not said so by then is
+// loaded again.
+constexpr int kEngineStartMs = 120000;
 // A frame report said to be older than this is taken as just shown.
 constexpr qint64 kLatestReportMs = 10000;
 

@@ -1,8 +1,13 @@
 #include "controls/qt/popup_window.h"
 
+#include <QPointer>
 #include <QWebEnginePage>
 
+#include <deque>
+#include <string>
+
 #include "controls/qt/web_profile.h"
+#include "kit/show_log.h"
 
 namespace controls::qt {
 
@@ -14,14 +19,42 @@ class PopupPage : public QWebEnginePage {
     using QWebEnginePage::QWebEnginePage;
 
   protected:
-    QWebEnginePage* createWindow(WebWindowType) override {
-        auto* window = new PopupWindow();
-        window->show();
-        return window->Page();
-    }
+    QWebEnginePage* createWindow(WebWindowType) override { return PopupWindow::Open()->Page(); }
 };
 
+// The pop-ups still open, oldest first.
+std::deque<PopupWindow*>& OpenWindows() {
+    static std::deque<PopupWindow*> windows;
+    return windows;
+}
+
+void Forget(PopupWindow* window) {
+    auto& open = OpenWindows();
+    for (auto it = open.begin(); it != open.end(); ++it) {
+        if (*it == window) {
+            open.erase(it);
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+PopupWindow* PopupWindow::Open() {
+    auto& open = OpenWindows();
+    while (static_cast<int>(open.size()) >= kMaxOpen) {
+        PopupWindow* oldest = open.front();
+        open.pop_front();
+        kit::NoteShow(kit::ShowEvent::PopupClosed,
+                      oldest->windowTitle().toStdString() + " (the oldest of " +
+                          std::to_string(kMaxOpen + 1) + " pop-up windows)");
+        oldest->close();  // deleted later, its page with it
+    }
+    auto* window = new PopupWindow();
+    open.push_back(window);
+    window->show();
+    return window;
+}
 
 PopupWindow::PopupWindow() {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -38,6 +71,7 @@ PopupWindow::PopupWindow() {
 
 PopupWindow::~PopupWindow() {
     *alive_ = false;
+    Forget(this);
 }
 
 void PopupWindow::UpdateTitle() {

@@ -6,6 +6,7 @@ QString PageShimScript() {
     static const char* const kScript = R"JS(
 (function () {
   var prefix = '%1';
+  var parsed = '%2';
   var log = console.log.bind(console);
   var status = '';
   try {
@@ -28,6 +29,7 @@ QString PageShimScript() {
   // Pages written for the classic browser switch its scroll bars off with
   // <body scroll="no">; they scroll their own content instead.
   document.addEventListener('DOMContentLoaded', function () {
+    if (window === window.top) log(parsed);
     var body = document.body;
     if (body && String(body.getAttribute('scroll')).toLowerCase() === 'no') {
       document.documentElement.style.overflow = 'hidden';
@@ -36,7 +38,21 @@ QString PageShimScript() {
   });
 })();
 )JS";
-    return QString::fromUtf8(kScript).arg(kStatusPrefix);
+    return QString::fromUtf8(kScript).arg(kStatusPrefix, kParsedMessage);
+}
+
+}  // namespace controls::qt
+
+namespace controls::qt {
+
+QWebEngineScript PageShimForOnePage() {
+    QWebEngineScript shim;
+    shim.setName("newstv-shim-page");
+    shim.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    shim.setWorldId(QWebEngineScript::MainWorld);
+    shim.setRunsOnSubFrames(true);
+    shim.setSourceCode(PageShimScript());
+    return shim;
 }
 
 }  // namespace controls::qt

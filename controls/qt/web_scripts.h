@@ -1,16 +1,23 @@
 // The script every page gets at document creation (main world, all frames):
 // window.status assignments go to the console with a private prefix, where
 // the page object picks them up, and timer delays below 15 ms become 15 ms,
-// the granularity the pages this program shows were written for.
+// the granularity the pages this program shows were written for. The main
+// frame also says when its document has been parsed.
 #pragma once
 
 #include <QString>
+#include <QWebEngineScript>
 
 namespace controls::qt {
 
 // Marks a console message that carries a window.status value.
 inline const QString kStatusPrefix = QStringLiteral("\x01newstv-status\x01");
+// The console message of a main frame whose document has been parsed.
+inline const QString kParsedMessage = QStringLiteral("\x01newstv-parsed\x01");
 
 QString PageShimScript();
+// The shim as a script of one page: the profile's scripts do not reach the
+// renderer that replaces a crashed one (Qt 6.4), the page's own do.
+QWebEngineScript PageShimForOnePage();
 
 }  // namespace controls::qt

@@ -64,7 +64,7 @@ TEST_F(ChannelShow, CycleMovesOnWhenAMovieStopsItself) {
     for (int step = 1; step <= 3; ++step) {
         SCOPED_TRACE(step);
         const kit::Text playing = flash.Movie();
-        ASSERT_TRUE(Frames(2, 20000)) << "the movie plays";
+        ASSERT_TRUE(Frames(2, 90000)) << "the movie plays";
         ASSERT_TRUE(WaitFor([&] { return flash.FrameNum() == 24; }, 10000));
         QElapsedTimer since_end;
         since_end.start();

@@ -2,13 +2,16 @@
 // one after another, each scrolled to its end in the scroll display.
 #include <QElapsedTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/shared_state.h"
+#include "kit/show_log.h"
 #include "newsbrowser/form1.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
@@ -92,6 +95,48 @@ TEST_F(ShowTest, LeftAloneItShowsTheHeadlinesThenArticlesInTurn) {
     EXPECT_EQ(ends[2].title, headlines[1]);
     EXPECT_TRUE(QtBrowser(form.WebBrowser2).View()->url().toString().contains("ttqiv.htm"));
     EXPECT_TRUE(platform().ErrorBoxes().empty()) << platform().ErrorBoxes().front().text;
+}
+
+TEST_F(ShowTest, AKilledRendererOfTheScrollDisplayComesBackAndTheNextArticleFollows) {
+    kit::ResetShowStats();
+    QElapsedTimer clock;
+    clock.start();
+    StartProgram();
+    TForm1& form = *app::Form1;
+    ScrollStatusLog log(form, clock);
+    auto& display = QtBrowser(form.WebBrowser2);
+    auto scrolling = [&] {
+        return display.View()->url().toString().contains("ttqiv.htm") && !log.entries.empty() &&
+               log.entries.back().status.rfind("ok...", 0) == 0;
+    };
+    ASSERT_TRUE(WaitFor(scrolling, 180000)) << "an article scrolls in the display";
+    const kit::Text title = form.Edit2->GetText();
+    const std::size_t entries_before = log.entries.size();
+    const qint64 pid = display.View()->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    std::printf("[ show ] %8lld ms  killing the scroll display's renderer (pid %lld) during %s\n",
+                static_cast<long long>(clock.elapsed()), static_cast<long long>(pid),
+                kit::AnsiToUtf8(title).c_str());
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+
+    // The article comes back and scrolls to its end; the next one follows.
+    auto next_article_scrolls = [&] {
+        for (std::size_t i = entries_before; i < log.entries.size(); ++i) {
+            if (log.entries[i].title != title && log.entries[i].status.rfind("ok...", 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(next_article_scrolls, 300000))
+        << log.entries.size() - entries_before << " status texts since, last "
+        << (log.entries.empty() ? "" : kit::AnsiToUtf8(log.entries.back().status));
+    std::printf("[ show ] %8lld ms  the next article scrolls: %s\n",
+                static_cast<long long>(clock.elapsed()),
+                kit::AnsiToUtf8(form.Edit2->GetText()).c_str());
+    EXPECT_GE(kit::CurrentShowStats().Count(kit::ShowEvent::RendererRestarted), 1u);
+    EXPECT_NE(display.View()->page()->renderProcessPid(), pid);
+    Screenshot(WindowOf(form), "show_after_renderer_killed");
 }
 
 }  // namespace

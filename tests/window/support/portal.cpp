@@ -17,7 +17,7 @@ namespace window_testing {
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
+constexpr int kStartTimeoutMs = 120000;  // a loaded machine starts Python slowly
 
 int PortOf(const char* address) {
     return QUrl(QString::fromUtf8(address)).port();
@@ -82,6 +82,7 @@ void PortalServer::Start(int portal_port, int maker_port, int image_port) {
         if (parts[0] == "portal") portal_ = address;
         if (parts[0] == "maker") maker_ = address;
         if (parts[0] == "images") images_ = address;
+        if (parts[0] == "dead") dead_ = address;
     }
 }
 

@@ -25,6 +25,8 @@ class PortalServer {
     const std::string& Portal() const { return portal_; }
     const std::string& Maker() const { return maker_; }
     const std::string& Images() const { return images_; }
+    // An address on loopback where connections are refused.
+    const std::string& Dead() const { return dead_; }
     std::string PortalUrl(const std::string& path) const { return portal_ + path; }
 
   private:
@@ -32,7 +34,7 @@ class PortalServer {
     void Start(int portal_port, int maker_port, int image_port);
 
     std::unique_ptr<QProcess> process_;
-    std::string portal_, maker_, images_;
+    std::string portal_, maker_, images_, dead_;
 };
 
 struct HttpReply {

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Runs newstv unattended for MINUTES over the demo portal with its fault
+# routes (a dead address, a 404 article, a never-ending article, one of 800
+# lines, one opening a pop-up, a portal away for a minute), under an Xvfb of
+# its own, on free ports, with its own drive root, run folder and log. Every
+# few minutes (SOAK_REPORT_SECONDS, default 180) and at the end it prints:
+# articles shown, the longest time between two article starts, top-level
+# windows open, and the PSS of the program's whole process tree.
+#
+# The portal's addresses are build-time settings, so the program is built for
+# the ports found free, in build-soak/ (ccache makes that quick after a build).
+#
+# Usage: tools/soak.sh MINUTES     (the run's files stay in the folder it names)
+set -euo pipefail
+minutes=${1:?usage: tools/soak.sh MINUTES}
+root=$(cd "$(dirname "$0")/.." && pwd)
+every=${SOAK_REPORT_SECONDS:-180}
+work=$(mktemp -d "${TMPDIR:-/tmp}/newstv-soak.XXXXXX")
+echo "soak: $minutes min, files in $work"
+
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT INT TERM
+
+# The portal with its faults, on free ports.
+python3 "$root/tools/portal_server.py" --site "$work/site" --faults --portal-port 0 \
+  --maker-port 0 --image-port 0 >"$work/portal.out" 2>"$work/portal.err" &
+pids+=($!)
+for _ in $(seq 1 600); do
+  grep -q '^ready' "$work/portal.out" && break
+  kill -0 "${pids[0]}" 2>/dev/null || { cat "$work/portal.err"; exit 1; }
+  sleep 0.2
+done
+address() { awk -v name="$1" '$1 == name { print $2 }' "$work/portal.out"; }
+portal=$(address portal) maker=$(address maker) images=$(address images)
+echo "soak: portal $portal, maker $maker, images $images, dead $(address dead)"
+
+# The program, built for these addresses.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
+fi
+cmake -S "$root" -B "$root/build-soak" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+  -DNEWSTV_WITH_QT=ON -DNEWSTV_BENCHMARKS=OFF \
+  -DNEWSTV_NEWS_HOME_URL="$portal" -DNEWSTV_ADVERT_PAGE_URL="$maker/index.html" \
+  -DNEWSTV_CHANNEL_PAGE_URL="$maker/indexauto.html" -DNEWSTV_POPUP_TITLE_MARKER="$images/" \
+  -DNEWSTV_DRIVE_ROOT="$work/drives" >"$work/build.log"
+cmake --build "$root/build-soak" --target newstv >>"$work/build.log" || { tail -30 "$work/build.log"; exit 1; }
+
+# Movies for the channel's cycle.
+mkdir -p "$work/run" "$work/state" "$work/data"
+python3 "$root/tools/mkswf.py" "$work/run/one.swf" 48 --stop --fps 24 >/dev/null
+python3 "$root/tools/mkswf.py" "$work/run/two.swf" 72 --stop --fps 24 --bg 208030 >/dev/null
+python3 "$root/tools/mkswf.py" "$work/run/three.swf" 24 --fps 24 --bg 302080 >/dev/null
+
+# A display of our own.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" QT_QUICK_BACKEND=software
+# Every line of the program's log, stamped with the time it came.
+stamp='import sys, time
+for line in sys.stdin:
+    sys.stdout.write("%.3f %s" % (time.time(), line)); sys.stdout.flush()'
+start=$(date +%s)
+(cd "$work/run" && exec "$root/build-soak/newstv") \
+  2> >(python3 -u -c "$stamp" >"$work/newstv.log") >"$work/newstv.out" &
+program=$!
+pids+=("$program")
+echo "soak: newstv pid $program on display $DISPLAY; log $work/newstv.log"
+
+end=$((start + minutes * 60))
+next=$((start + every))
+while [ "$(date +%s)" -lt "$end" ] && kill -0 "$program" 2>/dev/null; do
+  sleep 5
+  if [ "$(date +%s)" -ge "$next" ]; then
+    python3 "$root/tools/soak_report.py" "$work/newstv.log" "$program" "$start"
+    next=$((next + every))
+  fi
+done
+python3 "$root/tools/soak_report.py" "$work/newstv.log" "$program" "$start"
+import -display "$DISPLAY" -window root "$work/end.png" 2>/dev/null && echo "soak: screen at the end: $work/end.png"
+echo "soak: log lines by kind:"
+sed -n 's/^[0-9.]* \(show: [a-z -]*\).*/\1/p' "$work/newstv.log" | sort | uniq -c || true
