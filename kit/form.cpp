@@ -29,4 +29,8 @@ void TForm::BringToFront() {
     Notify(Prop::Order);
 }
 
+void TForm::ActivationPassedTo(const TForm* active) {
+    if (active && active != this && OnDeactivate) OnDeactivate(this);
+}
+
 }  // namespace kit

@@ -22,6 +22,11 @@ public:
     void SetBorderStyle(TBorderStyle style) { border_style_ = style; }
     bool ShowHint() const { return show_hint_; }
     void SetShowHint(bool show) { show_hint_ = show; }
+    // The hint the screen shows when the pointer rests on one of the form's
+    // controls: the control's own while the form shows hints, else none.
+    Text HintShownFor(const TControl& control) const {
+        return show_hint_ ? control.Hint() : Text();
+    }
 
     // Creates a component owned by this form, above the ones made before.
     template <class T>
@@ -45,6 +50,11 @@ public:
     void Close();
     // Shows the window above the others.
     void BringToFront();
+    // The platform's report that this window lost the activation, with the
+    // form that took it (nullptr: a window that is no form of the program,
+    // such as another application's, a message box or a pop-up). As in the
+    // classic framework, OnDeactivate runs only when another form took it.
+    void ActivationPassedTo(const TForm* active);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDeactivate;

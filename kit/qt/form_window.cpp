@@ -1,5 +1,6 @@
 #include "kit/qt/form_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
 
@@ -63,10 +64,20 @@ void FormWindow::BindComponents() {
         }
         if (!binding) continue;
         component->SetObserver(binding.get());
+        if (control && binding->Widget()) ShowHintOf(*control, *binding->Widget());
         // Later components lie above the earlier ones.
         if (binding->Widget()) binding->Widget()->raise();
         controls_.push_back({component.get(), std::move(binding), provider != nullptr});
     }
+}
+
+void FormWindow::ShowHintOf(const TControl& control, QWidget& widget) {
+    const Text hint = form_.HintShownFor(control);
+    if (hint.empty()) return;
+    // Qt shows a widget's tool tip after a short rest of the pointer, next to
+    // it, as the classic hint window; it goes after the classic pause.
+    widget.setToolTip(ToQString(hint));
+    widget.setToolTipDuration(kHintHideMs);
 }
 
 QWidget* FormWindow::WidgetOf(const TComponent& component) const {
@@ -128,10 +139,12 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 }
 
 void FormWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && form_.OnDeactivate) {
-        RunEvent([this] {
-            if (form_.OnDeactivate) form_.OnDeactivate(&form_);
-        });
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        // Qt has made the new window active by now; the form decides whether
+        // losing activation to it counts.
+        const auto* taker = dynamic_cast<const FormWindow*>(QApplication::activeWindow());
+        const TForm* active = taker ? &taker->Form() : nullptr;
+        RunEvent([this, active] { form_.ActivationPassedTo(active); });
     }
     QWidget::changeEvent(event);
 }

@@ -29,6 +29,8 @@ class FormWindow : public QWidget, public ModelObserver {
     QWidget* WidgetOf(const TComponent& component) const;
     // Caption writes reach the screen at most this often.
     static constexpr int kCaptionDelayMs = 100;
+    // A hint stays this long while the pointer rests (the classic pause).
+    static constexpr int kHintHideMs = 2500;
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -38,6 +40,7 @@ class FormWindow : public QWidget, public ModelObserver {
 
   private:
     void BindComponents();
+    void ShowHintOf(const TControl& control, QWidget& widget);
     void ApplyColor();
 
     TForm& form_;

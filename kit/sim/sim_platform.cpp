@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "controls/sim/sim_players.h"
 #include "controls/sim/sim_web.h"
 #include "kit/application.h"
+#include "kit/exception.h"
 #include "kit/form.h"
 #include "kit/timer.h"
 
@@ -62,9 +64,22 @@ void SimPlatform::AttachForm(TForm& form) {
     const WindowId id = next_window_++;
     windows_.insert(windows_.begin(), SimWindow{id, &form, {}, false});
     form_observers_.push_back(std::make_unique<FormObserver>([this, id](Prop prop) {
-        if (prop == Prop::Order) Raise(id);
+        if (prop == Prop::Order) Activate(id);
     }));
     form.SetObserver(form_observers_.back().get());
+}
+
+// The form goes: its window leaves the desktop and its timers stop, so that
+// no later event reaches it.
+void SimPlatform::DetachForm(TForm& form) {
+    if (active_ == WindowOf(form)) active_ = 0;
+    std::erase_if(windows_, [&form](const SimWindow& w) { return w.form == &form; });
+    std::erase_if(timers_, [&form](const std::unique_ptr<SimTimer>& t) {
+        if (t->timer.Owner() != &form) return false;
+        t->timer.SetObserver(nullptr);
+        return true;
+    });
+    form.SetObserver(nullptr);
 }
 
 void SimPlatform::RunLoop(TApplication&) {
@@ -77,6 +92,9 @@ void SimPlatform::RunLoop(TApplication&) {
 void SimPlatform::ErrorBox(const Text& caption, const Text& text) {
     boxes_.push_back({caption, text, now_});
     trace_.push_back("ErrorBox " + text);
+    // The modal box is active while it is shown, then the form gets the
+    // activation back.
+    if (TForm* form = FormOf(active_)) form->ActivationPassedTo(nullptr);
 }
 
 void SimPlatform::Log(const std::string& line) {
@@ -193,6 +211,30 @@ bool SimPlatform::IsOpen(WindowId id) const {
                        [id](const SimWindow& w) { return w.id == id; });
 }
 
+WindowId SimPlatform::WindowOf(const TForm& form) const {
+    for (const auto& window : windows_) {
+        if (window.form == &form) return window.id;
+    }
+    return 0;
+}
+
+TForm* SimPlatform::FormOf(WindowId id) const {
+    for (const auto& window : windows_) {
+        if (window.id == id) return window.form;
+    }
+    return nullptr;
+}
+
+void SimPlatform::Activate(WindowId id) {
+    Raise(id);
+    if (id == active_) return;
+    const WindowId previous = std::exchange(active_, id);
+    if (!FormOf(previous)) return;
+    Post(0, [this, previous, id] {
+        if (TForm* losing = FormOf(previous)) losing->ActivationPassedTo(FormOf(id));
+    });
+}
+
 void SimPlatform::Raise(WindowId id) {
     auto it = std::find_if(windows_.begin(), windows_.end(),
                            [id](const SimWindow& w) { return w.id == id; });
@@ -202,7 +244,14 @@ void SimPlatform::Raise(WindowId id) {
     windows_.insert(windows_.begin(), window);
 }
 
+void SimPlatform::ThrowIfRefused(const Text& control_name) const {
+    if (auto it = refused_controls_.find(control_name); it != refused_controls_.end()) {
+        throw Exception(it->second);
+    }
+}
+
 std::unique_ptr<controls::TWebBrowser> SimPlatform::CreateWebBrowser(TForm* owner, Text name) {
+    ThrowIfRefused(name);
     auto browser = std::make_unique<controls::sim::SimWebBrowser>(owner, std::move(name), *this);
     browsers_.push_back(browser.get());
     return browser;
@@ -210,12 +259,14 @@ std::unique_ptr<controls::TWebBrowser> SimPlatform::CreateWebBrowser(TForm* owne
 
 std::unique_ptr<controls::TShockwaveFlash> SimPlatform::CreateShockwaveFlash(TForm* owner,
                                                                              Text name) {
+    ThrowIfRefused(name);
     auto flash = std::make_unique<controls::sim::SimShockwaveFlash>(owner, std::move(name), *this);
     flashes_.push_back(flash.get());
     return flash;
 }
 
 std::unique_ptr<controls::TRealAudio> SimPlatform::CreateRealAudio(TForm* owner, Text name) {
+    ThrowIfRefused(name);
     auto player = std::make_unique<controls::sim::SimRealAudio>(owner, std::move(name), *this);
     players_.push_back(player.get());
     return player;

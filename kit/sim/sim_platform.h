@@ -36,6 +36,7 @@ public:
     std::int64_t NowMs() override { return now_; }
     void Sleep(int ms) override;
     void AttachForm(TForm& form) override;
+    void DetachForm(TForm& form) override;
     void RunLoop(TApplication& app) override;
     void Quit() override { quit_ = true; }
     void ErrorBox(const Text& caption, const Text& text) override;
@@ -69,6 +70,18 @@ public:
     WindowId OpenForeignWindow(Text title, bool ignores_close = false);
     bool IsOpen(WindowId window) const;
     const std::vector<WindowId>& ClosedWindows() const { return closed_; }
+    // The window of a form on the fake desktop (0 when it has none).
+    WindowId WindowOf(const TForm& form) const;
+    // A window takes the activation, as when the user clicks it or another
+    // program takes the focus, and comes to the front. The window that lost
+    // it hears of it as an event of its own. A form brought to the front
+    // takes it too, and an error box holds it while it is shown.
+    void Activate(WindowId window);
+    WindowId ActiveWindow() const { return active_; }
+
+    // The platform cannot make a control of this name (as a system without
+    // the Flash player): creating it raises the message.
+    void RefuseControl(Text name, Text message) { refused_controls_[name] = std::move(message); }
 
     controls::sim::SimWeb& Web() { return *web_; }
     controls::sim::SimWebBrowser* Browser(const std::string& form, const std::string& name);
@@ -91,6 +104,8 @@ private:
 
     bool RunNext(std::int64_t limit);
     void Raise(WindowId id);
+    TForm* FormOf(WindowId id) const;
+    void ThrowIfRefused(const Text& control_name) const;
     void Dispatch(const std::function<void()>& event);
 
     std::int64_t now_ = 0;
@@ -107,6 +122,8 @@ private:
     std::vector<SimWindow> windows_;  // stacking order, topmost first
     std::vector<WindowId> closed_;
     WindowId next_window_ = 1;
+    WindowId active_ = 0;  // none
+    std::map<Text, Text> refused_controls_;
     std::unique_ptr<controls::sim::SimWeb> web_;
     std::vector<controls::TWebBrowser*> browsers_;
     std::vector<controls::TShockwaveFlash*> flashes_;

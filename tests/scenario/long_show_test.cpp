@@ -66,6 +66,20 @@ class LongShow : public demo_portal::DemoPortalShow {
         }
         return visits;
     }
+    // Pop-up windows the browsers opened since the trace was last cleared
+    // (requests a handler cancelled open none).
+    std::size_t PopupsOpened() {
+        const std::string cancelled = " cancelled";
+        std::size_t opened = 0;
+        for (const auto& line : sim().Trace()) {
+            if (line.find(".NewWindow2 ") == std::string::npos) continue;
+            const bool was_cancelled =
+                line.size() >= cancelled.size() &&
+                line.compare(line.size() - cancelled.size(), cancelled.size(), cancelled) == 0;
+            if (!was_cancelled) ++opened;
+        }
+        return opened;
+    }
 };
 
 TEST_F(LongShow, ADayOfArticlesInPlaylistOrderWithNothingGrowing) {
@@ -74,9 +88,16 @@ TEST_F(LongShow, ADayOfArticlesInPlaylistOrderWithNothingGrowing) {
     const Footprint first_hour = Now();
     const std::size_t heap_first_hour = HeapInUse();
     std::size_t largest_page_texts = first_hour.page_texts;
+    // By now the monitor has stopped Timer4: from here on the closer runs only
+    // on clicks and when the channel window takes the focus.
+    ASSERT_FALSE(form1().Timer4->Enabled());
+    const std::size_t windows_first_hour = sim().TopLevelWindows().size();
+    const std::size_t closed_first_hour = sim().ClosedWindows().size();
+    std::size_t popups_opened = 0;
     for (int hour = 2; hour <= 24; ++hour) {
         sim().Trace().clear();  // the simulator's own record, not the program's
         sim().RunFor(kHour);
+        popups_opened += PopupsOpened();
         const Footprint now = Now();
         EXPECT_EQ(now.playlist, first_hour.playlist) << "hour " << hour;
         EXPECT_EQ(now.headline_page, first_hour.headline_page) << "hour " << hour;
@@ -85,10 +106,14 @@ TEST_F(LongShow, ADayOfArticlesInPlaylistOrderWithNothingGrowing) {
     const std::size_t heap_last_hour = HeapInUse();
     std::printf("[ measured ] heap in use after hour 1: %zu bytes, after hour 24: %zu bytes\n",
                 heap_first_hour, heap_last_hour);
-    // The loader's own pop-ups stay open once the monitor has stopped Timer4
-    // and nobody clicks: the closer then runs only on clicks.
-    std::printf("[ measured ] top-level windows open after 24 hours: %zu\n",
-                sim().TopLevelWindows().size());
+    // The pages' pop-ups stay open once the monitor has stopped Timer4 and
+    // nobody clicks: every one opened after the first hour is still there.
+    std::printf(
+        "[ measured ] top-level windows open after 24 hours: %zu (%zu pop-ups since hour 1)\n",
+        sim().TopLevelWindows().size(), popups_opened);
+    EXPECT_GT(popups_opened, 0u);
+    EXPECT_EQ(sim().ClosedWindows().size(), closed_first_hour);
+    EXPECT_EQ(sim().TopLevelWindows().size(), windows_first_hour + popups_opened);
 
     // The articles, all day, in the playlist's order: first the last headline
     // (its address is what the extraction left in the address line), then

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cycle_fixture.h"
+#include "kit/exception.h"
 #include "newsbrowser/popup_pass.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST_F(PopupCloser, APopupOfTheLoaderIsClosedByTheNextTick) {
 }
 
 TEST_F(PopupCloser, AfterTimer4StoppedAPopupWaitsForAClickOrADeactivation) {
-    StartQuiet();
+    StartBothQuiet();
     form1().Timer4->SetEnabled(false);  // as the monitor's trigger leaves it
     struct Starter {
         const char* what;
@@ -136,7 +137,12 @@ TEST_F(PopupCloser, AfterTimer4StoppedAPopupWaitsForAClickOrADeactivation) {
     const Starter starters[] = {
         {"a click on the window", [&] { form1().Click(); }},
         {"a click on the auto-browse bar", [&] { form1().Panel1->Click(); }},
-        {"the channel window takes the focus", [&] { form1().OnDeactivate(&form1()); }},
+        {"the channel window takes the focus",
+         [&] {
+             sim().Activate(sim().WindowOf(form1()));
+             sim().Activate(sim().WindowOf(channel()));
+             sim().RunFor(0);
+         }},
     };
     for (const auto& starter : starters) {
         const auto popup = sim().OpenForeignWindow(marker() + "x.jpg");
@@ -145,6 +151,46 @@ TEST_F(PopupCloser, AfterTimer4StoppedAPopupWaitsForAClickOrADeactivation) {
         starter.act();
         EXPECT_FALSE(sim().IsOpen(popup)) << starter.what;
     }
+}
+
+// The main window's deactivation runs a pass only when the activation goes
+// to the program's other window; losing it to another program, to an error
+// box or to a pop-up runs none.
+TEST_F(PopupCloser, OnlyTheChannelWindowTakingTheFocusRunsAPass) {
+    StartBothQuiet();
+    form1().Timer4->SetEnabled(false);
+    const auto main_window = sim().WindowOf(form1());
+    const auto popup = sim().OpenForeignWindow(marker() + "x.jpg");
+    struct Taker {
+        const char* what;
+        std::function<void()> take;
+        bool pass;
+    };
+    const Taker takers[] = {
+        {"another program's window", [&] { sim().Activate(sim().OpenForeignWindow("Notes")); },
+         false},
+        {"the pop-up itself", [&] { sim().Activate(popup); }, false},
+        {"an error box", [&] { application_->ShowException(kit::Exception("Disk full")); }, false},
+        {"the main window itself again", [&] { sim().Activate(main_window); }, false},
+        {"the channel window", [&] { sim().Activate(sim().WindowOf(channel())); }, true},
+    };
+    for (const auto& taker : takers) {
+        sim().Activate(main_window);
+        sim().RunFor(0);
+        ASSERT_EQ(sim().ActiveWindow(), main_window);
+        taker.take();
+        sim().RunFor(1000);  // Timer4 is off: only the deactivation could close it
+        EXPECT_EQ(!sim().IsOpen(popup), taker.pass) << taker.what;
+    }
+    // Showing the channel from the side bars brings it to the front, which
+    // takes the focus too.
+    const auto second = sim().OpenForeignWindow(marker() + "y.jpg");
+    sim().Activate(main_window);
+    form1().Panel2->Click();  // hides the channel
+    form1().Panel2->Click();  // shows it in front
+    sim().RunFor(0);
+    EXPECT_EQ(sim().ActiveWindow(), sim().WindowOf(channel()));
+    EXPECT_FALSE(sim().IsOpen(second));
 }
 
 TEST_F(PopupCloser, APassWithNothingToCloseChangesNothing) {

@@ -86,11 +86,6 @@ public:
     std::vector<std::string> steps;
 };
 
-class BrokenForm : public kit::TForm {
-public:
-    BrokenForm() : kit::TForm("Broken") { throw kit::Exception("Control cannot be created"); }
-};
-
 TEST_F(Startup, AnExceptionInTheCreationHandlerIsShownAndTheWindowStays) {
     kit::TApplication application(sim());
     FailingForm* form = nullptr;
@@ -104,19 +99,16 @@ TEST_F(Startup, AnExceptionInTheCreationHandlerIsShownAndTheWindowStays) {
 }
 
 TEST_F(Startup, AnExceptionWhileBuildingAWindowIsShownOnceAndTheProgramEnds) {
-    kit::TApplication application(sim());
-    int exit_code = -1;
-    try {
-        BrokenForm* form = nullptr;
-        application.CreateForm(form);
-        exit_code = 1;
-    } catch (const kit::Exception& error) {
-        application.ShowException(error);
-        exit_code = 0;
-    }
-    EXPECT_EQ(exit_code, 0);
+    // The channel's Flash player cannot be made, as on a system without it.
+    sim().RefuseControl("ShockwaveFlash1", "Class not registered");
+    sim().SetRunLoopSpan(5000);
+    EXPECT_EQ(app::RunProgram(sim()), 0);
     ASSERT_EQ(sim().MessageBoxes().size(), 1u);
-    EXPECT_EQ(sim().MessageBoxes()[0].text, "Control cannot be created.");
+    EXPECT_EQ(sim().MessageBoxes()[0].text, "Class not registered.");
+    EXPECT_EQ(sim().MessageBoxes()[0].caption, "newstv");
+    EXPECT_EQ(sim().NowMs(), 0);  // the message loop never ran
+    EXPECT_EQ(app::Form1, nullptr);
+    EXPECT_EQ(app::qivdownserver, nullptr);
 }
 
 TEST_F(Startup, TheProgramRunsAndReturnsZeroWhenTheMainWindowCloses) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kit/form.h"
 #include "kit/list_controls.h"
 #include "kit/std_controls.h"
 
@@ -86,6 +87,33 @@ TEST(EditAndCaption, ChangesReachTheObserverOnlyWhenTheyChange) {
     edit.SetText("readok...end");
     EXPECT_EQ(counter.changes, 1);
     EXPECT_EQ(edit.GetText(), "readok...end");
+}
+
+TEST(FormDeactivation, OnlyAnotherFormTakingTheActivationRaisesIt) {
+    kit::TForm main("Form1");
+    kit::TForm other("qivdownserver");
+    int deactivations = 0;
+    main.OnDeactivate = [&](kit::TObject* sender) {
+        EXPECT_EQ(sender, &main);
+        ++deactivations;
+    };
+    main.ActivationPassedTo(nullptr);  // another program, a message box, a pop-up
+    main.ActivationPassedTo(&main);
+    EXPECT_EQ(deactivations, 0);
+    main.ActivationPassedTo(&other);
+    EXPECT_EQ(deactivations, 1);
+    other.ActivationPassedTo(&main);  // no handler bound: nothing runs
+}
+
+TEST(FormHints, ShownOnlyWhileTheFormShowsHints) {
+    kit::TForm form("qivdownserver");
+    auto* panel = form.Add<kit::TPanel>("Panel2");
+    auto* button = form.Add<kit::TButton>("Button2");
+    panel->SetHint("hint");
+    EXPECT_EQ(form.HintShownFor(*panel), "");  // the form's default: no hints
+    form.SetShowHint(true);
+    EXPECT_EQ(form.HintShownFor(*panel), "hint");
+    EXPECT_EQ(form.HintShownFor(*button), "");
 }
 
 }  // namespace

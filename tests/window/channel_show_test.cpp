@@ -2,11 +2,15 @@
 // current directory and the cycle follows them, a RealMedia clip plays in
 // mpv, a request file fetches a movie from the local portal server, and the
 // window hides on a press on its backdrop and on the main window's bars.
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -14,6 +18,7 @@
 #include "channel/qivdownserver.h"
 #include "controls/qt/real_audio_player.h"
 #include "newsbrowser/form1.h"
+#include "window/support/foreign_window.h"
 #include "window/support/window_test.h"
 
 namespace window_testing {
@@ -50,16 +55,17 @@ class ChannelShow : public WindowTest {
 };
 
 TEST_F(ChannelShow, CycleMovesOnWhenAMovieStopsItself) {
-    // Two movies of one second that stop themselves; the third one is the
-    // last item, which the cycle never reaches.
-    Movie("one.swf", {"24", "--stop", "--fps", "24", "--bg", "803020"});
-    Movie("two.swf", {"24", "--stop", "--fps", "24", "--bg", "208030"});
-    Movie("three.swf", {"24", "--stop", "--fps", "24", "--bg", "302080"});
+    // Movies of one second that stop themselves, listed as the classic
+    // directory index orders them (A, b, C, whatever the host's order): the
+    // cycle plays A, b, A, b, and never C, the last item.
+    Movie("b.swf", {"24", "--stop", "--fps", "24", "--bg", "208030"});
+    Movie("C.swf", {"24", "--stop", "--fps", "24", "--bg", "302080"});
+    Movie("A.swf", {"24", "--stop", "--fps", "24", "--bg", "803020"});
     StartChannel();
     auto& flash = *channel().ShockwaveFlash1;
     const auto& items = channel().ComboBox3->Items();
-    ASSERT_EQ(items.Count(), 3);
-    EXPECT_EQ(flash.Movie(), Dir() + "\\" + items[0]);
+    ASSERT_EQ(items.Lines(), (std::vector<kit::Text>{"A.swf", "b.swf", "C.swf"}));
+    EXPECT_EQ(flash.Movie(), Dir() + "\\A.swf");
 
     for (int step = 1; step <= 3; ++step) {
         SCOPED_TRACE(step);
@@ -72,7 +78,7 @@ TEST_F(ChannelShow, CycleMovesOnWhenAMovieStopsItself) {
         ASSERT_TRUE(WaitFor([&] { return flash.Movie() != playing; }, 15000));
         std::printf("[ channel ] step %d: next movie %lld ms after the last frame came in\n", step,
                     static_cast<long long>(since_end.elapsed()));
-        EXPECT_EQ(flash.Movie(), Dir() + "\\" + items[step % 2]);
+        EXPECT_EQ(flash.Movie(), Dir() + (step % 2 ? "\\b.swf" : "\\A.swf"));
         if (step == 1) Screenshot(window(), "channel_playing_movie");
     }
     EXPECT_EQ(channel().Label1->Caption().rfind("24.....", 0), 0u);
@@ -176,6 +182,44 @@ TEST_F(ChannelShow, PressOnTheBackdropHidesAndTheMainWindowsBarsToggle) {
     EXPECT_TRUE(WaitFor([&] { return !window()->isVisible(); }, 2000));
     QTest::mouseClick(WidgetOf(*app::Form1->Panel3), Qt::LeftButton, {}, QPoint(5, 100));
     EXPECT_TRUE(WaitFor([&] { return window()->isVisible(); }, 2000));
+}
+
+TEST_F(ChannelShow, TheBackdropsHintAppearsNearThePointerAfterAShortRest) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display";
+    Movie("a.swf", {"24", "--fps", "24"});
+    StartChannel();
+    const QString hint = QString::fromUtf8("鼠标右键点击最小化，左键点击退出");
+    QWidget* backdrop = WidgetOf(*channel().Panel2);
+    EXPECT_EQ(backdrop->toolTip(), hint);
+    // Hints show in the active window, as the user's click on it makes it.
+    ActivateThroughX11(window());
+    ASSERT_TRUE(WaitFor([&] { return window()->isActiveWindow(); }, 5000));
+
+    // The pointer comes to rest on the backdrop below the players.
+    const QPoint rest = backdrop->mapToGlobal(QPoint(25 + 100, 515));
+    QCursor::setPos(rest - QPoint(30, 30));
+    Pump(200);
+    QCursor::setPos(rest);
+    ASSERT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_EQ(QToolTip::text(), hint);
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) tip = widget;
+    }
+    ASSERT_NE(tip, nullptr);
+    // Next to the pointer: it begins within a few lines of it.
+    const QRect near(rest - QPoint(40, 40), QSize(80, 80));
+    EXPECT_TRUE(near.contains(tip->geometry().topLeft()))
+        << tip->geometry().x() << "," << tip->geometry().y();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tip));
+    Pump(200);                                                    // painted
+    Screenshot(window(), "channel_hint", /*raise_first=*/false);  // the hint lies above
+
+    // Classic hints go after a rest of a few seconds.
+    EXPECT_TRUE(WaitFor([&] { return !QToolTip::isVisible(); }, 8000));
+    // The main window does not show hints, though its controls carry them.
+    EXPECT_TRUE(WidgetOf(*app::Form1->Panel2)->toolTip().isEmpty());
+    EXPECT_TRUE(WidgetOf(*app::Form1->Button1)->toolTip().isEmpty());
 }
 
 }  // namespace

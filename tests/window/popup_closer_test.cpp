@@ -1,10 +1,15 @@
 // The pop-up closer on a real X11 desktop: a window of another client whose
-// title carries the marker is closed, the program's own windows never are.
+// title carries the marker is closed, the program's own windows never are,
+// and the main window's deactivation runs a pass only when the channel
+// window takes the focus.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTest>
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/shared_state.h"
@@ -12,56 +17,10 @@
 #include "newsbrowser/form1.h"
 #include "window/support/window_test.h"
 
-// Last: Xlib's macros would clash with the headers above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "window/support/foreign_window.h"
 
 namespace window_testing {
 namespace {
-
-// A top-level window of a client of its own (a connection of its own to the
-// X server), titled in UTF-8, that goes when asked to close.
-class ForeignWindow {
-  public:
-    explicit ForeignWindow(const std::string& utf8_title) : display_(XOpenDisplay(nullptr)) {
-        if (!display_) return;
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 40, 40, 320, 120, 0, 0,
-                                      0xffffff);
-        XStoreName(display_, window_, "pop-up");
-        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-        XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(utf8_title.data()),
-                        static_cast<int>(utf8_title.size()));
-        delete_window_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-        XSetWMProtocols(display_, window_, &delete_window_, 1);
-        XMapRaised(display_, window_);
-        XSync(display_, False);
-    }
-    ~ForeignWindow() {
-        if (display_) XCloseDisplay(display_);
-    }
-    bool Open() const { return display_ && !closed_; }
-    // Handles this client's events; true once a close request has come.
-    bool Closed() {
-        while (display_ && !closed_ && XPending(display_)) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            if (event.type == ClientMessage &&
-                static_cast<Atom>(event.xclient.data.l[0]) == delete_window_) {
-                XDestroyWindow(display_, window_);
-                XSync(display_, False);
-                closed_ = true;
-            }
-        }
-        return closed_;
-    }
-
-  private:
-    Display* display_;
-    ::Window window_ = 0;
-    Atom delete_window_ = 0;
-    bool closed_ = false;
-};
 
 class PopupCloserTest : public WindowTest {
   protected:
@@ -127,6 +86,57 @@ TEST_F(PopupCloserTest, TheProgramsOwnWindowsStayWhenTheirCaptionsCarryTheMarker
     EXPECT_TRUE(WaitFor([&] { return popup.Closed(); }, 2000));
     EXPECT_TRUE(WindowOf(form)->isVisible());
     EXPECT_TRUE(WindowOf(*app::qivdownserver)->isVisible());
+}
+
+TEST_F(PopupCloserTest, OnlyTheChannelWindowTakingTheFocusFromTheMainWindowRunsAPass) {
+    TForm1& form = *app::Form1;
+    // Passes come only from the deactivation: no Timer4, and no extraction
+    // (the monitor is off) nor cycle loading articles with pop-ups.
+    form.Timer1->SetEnabled(false);
+    form.Timer4->SetEnabled(false);
+    ASSERT_TRUE(WaitFor([&] { return QtBrowser(form.WebBrowser1).Document().has_value(); }, 30000));
+    Pump(500);
+    QWidget* main_window = WindowOf(form);
+    QWidget* channel_window = WindowOf(*app::qivdownserver);
+    ForeignWindow popup(kit::AnsiToUtf8(app::PopupTitleMarker) + "pop/pic4.html");
+    ASSERT_TRUE(popup.Open());
+    // A window of the program that is no form: an error box, a pop-up.
+    QWidget box;
+    box.setWindowTitle("newstv");
+    box.resize(300, 100);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+
+    struct Taker {
+        const char* what;
+        std::function<void()> take;
+        std::function<bool()> took;
+        bool pass;
+    };
+    const Taker takers[] = {
+        {"another program's window", [&] { popup.Activate(); },
+         [&] { return QApplication::activeWindow() == nullptr; }, false},
+        {"a window of the program that is no form", [&] { ActivateThroughX11(&box); },
+         [&] { return box.isActiveWindow(); }, false},
+        {"the channel window", [&] { ActivateThroughX11(channel_window); },
+         [&] { return channel_window->isActiveWindow(); }, true},
+    };
+    for (const auto& taker : takers) {
+        SCOPED_TRACE(taker.what);
+        ActivateThroughX11(main_window);
+        ASSERT_TRUE(WaitFor([&] { return main_window->isActiveWindow(); }, 5000));
+        ASSERT_FALSE(popup.Closed());
+        taker.take();
+        ASSERT_TRUE(WaitFor(taker.took, 5000));
+        if (taker.pass) {
+            EXPECT_TRUE(WaitFor([&] { return popup.Closed(); }, 3000));
+        } else {
+            Pump(1500);
+            EXPECT_FALSE(popup.Closed());
+        }
+    }
+    EXPECT_TRUE(main_window->isVisible());
+    EXPECT_TRUE(channel_window->isVisible());
 }
 
 }  // namespace

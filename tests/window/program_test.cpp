@@ -89,11 +89,13 @@ TEST_F(ProgramTest, FirstLoadsAreTheFrontPageAndTheAdvertPage) {
     ASSERT_TRUE(served.has_value());
     EXPECT_EQ(*QtBrowser(form.WebBrowser4).Document(), served->body);
 
-    // The show's own screenshot, with the channel window out of the way.
+    // The show's own screenshot, with the channel window out of the way: it
+    // leaves the screen, the main window stays.
     app::qivdownserver->Hide();
     Pump(3000);
-    const std::string path = Screenshot(main_window, "main_window");
-    EXPECT_TRUE(kit::FileExists(path));
+    EXPECT_FALSE(WindowOf(*app::qivdownserver)->isVisible());
+    EXPECT_TRUE(main_window->isVisible());
+    Screenshot(main_window, "main_window");
     EXPECT_TRUE(platform().ErrorBoxes().empty()) << platform().ErrorBoxes().front().text;
 }
 

@@ -72,15 +72,17 @@ void WindowTest::Pump(int ms) {
     }
 }
 
-std::string WindowTest::Screenshot(QWidget* window, const std::string& name) {
+std::string WindowTest::Screenshot(QWidget* window, const std::string& name, bool raise_first) {
     const QString folder = QString(NEWSTV_SOURCE_DIR) + "/artifacts";
     QDir().mkpath(folder);
     const QString path = folder + "/" + QString::fromStdString(name) + ".png";
     QPixmap pixels;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (QGuiApplication::platformName() == "xcb" && screen) {
-        window->raise();
-        Pump(300);
+        if (raise_first) {
+            window->raise();
+            Pump(300);
+        }
         const QRect frame = window->frameGeometry();
         pixels = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     } else {

@@ -67,8 +67,9 @@ class WindowTest : public ::testing::Test {
     }
 
     // The window's pixels as the screen shows them (widget rendering when
-    // there is no X11 screen), kept as artifacts/<name>.png.
-    std::string Screenshot(QWidget* window, const std::string& name);
+    // there is no X11 screen), kept as artifacts/<name>.png. The window is
+    // raised first unless something above it (a hint) is to be seen too.
+    std::string Screenshot(QWidget* window, const std::string& name, bool raise_first = true);
     // Top-level windows of this process that are not forms (pop-ups).
     int OpenPopups();
 
