@@ -49,10 +49,10 @@ void ArticleNotes::PassedOver(const kit::Text& title, const kit::Text& address,
 }
 
 void ArticleNotes::NoAddress(int index, const kit::Text& title) {
-    kit::NoteShow(kit::ShowEvent::EntryPassedOver,
-                  "entry " + std::to_string(index) + " " + DescribeArticle(title, "") +
-                      "has no address",
-                  "no-address");
+    kit::NoteShow(
+        kit::ShowEvent::EntryPassedOver,
+        "entry " + std::to_string(index) + " " + DescribeArticle(title, "") + "has no address",
+        "no-address");
 }
 
 void ArticleNotes::TooShort(const kit::Text& address, const std::string& why) {

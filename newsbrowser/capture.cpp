@@ -1,7 +1,7 @@
 // Page capture: every page the loader finishes becomes the scroll page.
 #include "app/shared_state.h"
-#include "kit/exception.h"
 #include "kit/application.h"
+#include "kit/exception.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/page_split.h"
@@ -80,8 +80,7 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
 // that does not start or an article that never appears is explained.
 void TForm1::NoteUnusedPage(std::size_t bytes, bool shown, bool extraction_started) {
     const int lines = ListBox1->Items().Count();
-    const std::string size =
-        std::to_string(lines) + " lines, " + std::to_string(bytes) + " bytes";
+    const std::string size = std::to_string(lines) + " lines, " + std::to_string(bytes) + " bytes";
     if (bytes < kMinPageBytes) {
         notes_.TooShort(loader_address_, size + ": under " + std::to_string(kMinPageBytes) +
                                              " bytes, not made a scroll page");

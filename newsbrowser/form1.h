@@ -74,9 +74,6 @@ public:
     // Sets Edit1 (address) and Edit2 (title) from one headline item.
     void ParseHeadlineItem(const Text& item);
 
-    // The show's guard against an article that never ends (tests read it).
-    const newsbrowser::ShowWatchdog& Watchdog() const { return *watchdog_; }
-
 private:
     void LoadTemplates();
     // Stops the loader and sends it to address, remembering where it went.

@@ -19,7 +19,6 @@ class FrontPageRetry {
 
     // The front page failed to load: reload it once the pause has passed.
     void LoadFailed();
-    bool Pending() const { return timer_->Enabled(); }
 
   private:
     std::function<void()> reload_;

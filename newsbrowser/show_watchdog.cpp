@@ -39,9 +39,9 @@ void ShowWatchdog::Tick() {
     // is the one it set or a progress text. "readok...end" is the cycle's own
     // turn; anything else ("readok..." from the stop cell, a link under the
     // pointer) is the user's pause.
-    const bool waiting_on_entry = cycle_timer_.Enabled() &&
-                                  (status == show_texts::BrowsingStarted() ||
-                                   show_texts::IsScrollProgress(status));
+    const bool waiting_on_entry =
+        cycle_timer_.Enabled() &&
+        (status == show_texts::BrowsingStarted() || show_texts::IsScrollProgress(status));
     const std::int64_t now = Now();
     if (!waiting_on_entry) {
         quiet_since_ms_ = now;

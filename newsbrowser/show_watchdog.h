@@ -24,15 +24,13 @@ class ShowWatchdog {
   public:
     // The watchdog's timer becomes a component of owner; on_stall runs (in
     // that timer's tick) when the limit has passed.
-    ShowWatchdog(kit::TForm& owner, const kit::TTimer& cycle_timer,
-                 const kit::TEdit& scroll_status, std::function<void()> on_stall);
+    ShowWatchdog(kit::TForm& owner, const kit::TTimer& cycle_timer, const kit::TEdit& scroll_status,
+                 std::function<void()> on_stall);
 
     // The cycle sent the loader to an entry and now waits for it.
     void EntryStarted();
     // A progress text of the scroll page arrived.
     void ScrollProgress();
-
-    bool Watching() const { return armed_; }
 
   private:
     void Tick();

@@ -152,7 +152,8 @@ bool SimWebBrowser::RequestNewWindow(const Text& address) {
         platform_.SendCloseCommand(open.front());
         open.pop_front();
     }
-    open.push_back(platform_.OpenForeignWindow(page && !page->title.empty() ? page->title : address));
+    open.push_back(
+        platform_.OpenForeignWindow(page && !page->title.empty() ? page->title : address));
     return true;
 }
 

@@ -76,11 +76,10 @@ TEST_F(ChannelQueue, ShortRequestIsReadAgainUntilItIsComplete) {
         EXPECT_EQ(QueueLines(), ready) << "the queue stays ready";
         EXPECT_EQ(Requests(), 0u);
     }
-    const auto logged = std::count_if(sim().LogLines().begin(), sim().LogLines().end(),
-                                      [](const std::string& line) {
-                                          return line.find("read again at the next tick") !=
-                                                 std::string::npos;
-                                      });
+    const auto logged = std::count_if(
+        sim().LogLines().begin(), sim().LogLines().end(), [](const std::string& line) {
+            return line.find("read again at the next tick") != std::string::npos;
+        });
     EXPECT_EQ(logged, 3) << "one log line for each content, not one a tick";
 
     DropRequest(kUrl + "\r\nnew.\r\n");
@@ -102,8 +101,7 @@ TEST_F(ChannelQueue, RequestOfThreeLinesDownloadsOnce) {
     EXPECT_EQ(Requests(), 1u) << "the download in flight is never restarted";
     EXPECT_TRUE(kit::FileExists("new.swf"));
     EXPECT_FALSE(kit::FileExists("down.ini"));
-    EXPECT_EQ(QueueLines(),
-              (std::vector<kit::Text>{kUrl, "new.", "extra line", "process ok"}));
+    EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, "new.", "extra line", "process ok"}));
     sim().RunFor(3000);
     EXPECT_EQ(Requests(), 1u);
 
@@ -144,8 +142,8 @@ TEST_F(ChannelQueue, FailedFetchStoresNothingAndTheQueueIsReadyAgain) {
         ASSERT_TRUE(sim().RunUntil([] { return !kit::FileExists("down.ini"); }, 3000));
         EXPECT_FALSE(kit::FileExists("new.swf"));
         EXPECT_EQ(Saves("new.swf"), 0u);
-        EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, "new.",
-                                                        Gbk("下载失败: ") + c.reason}));
+        EXPECT_EQ(QueueLines(),
+                  (std::vector<kit::Text>{kUrl, "new.", Gbk("下载失败: ") + c.reason}));
         EXPECT_FALSE(Listed("new.swf"));
         EXPECT_EQ(flash().Movie(), PathOf("a.swf")) << "playback goes on as it was";
         EXPECT_NE(sim().LogLines().back().find("download refused (load-failed)"),
@@ -282,11 +280,10 @@ TEST_F(ChannelQueue, UnsafeNamesAreRefusedAndTheQueueStaysReady) {
         SCOPED_TRACE(name);
         const auto requests = Requests();
         auto refusals = [this] {
-            return std::count_if(sim().LogLines().begin(), sim().LogLines().end(),
-                                 [](const std::string& line) {
-                                     return line.find("download refused (unsafe-name)") !=
-                                            std::string::npos;
-                                 });
+            return std::count_if(
+                sim().LogLines().begin(), sim().LogLines().end(), [](const std::string& line) {
+                    return line.find("download refused (unsafe-name)") != std::string::npos;
+                });
         };
         const auto logged = refusals();
         DropRequest(kUrl + "\r\n" + name + "\r\n");

@@ -115,8 +115,8 @@ TEST_F(ShowRecovery, AFailedArticleLoadIsPassedOverAtTheNextTick) {
         const std::string& failing = articles[index].address;
         SCOPED_TRACE(failing);
         const auto passed = PassedOver("load-failed");
-        ASSERT_TRUE(sim().RunUntil([&] { return PassedOver("load-failed") > passed; },
-                                   60 * kMinute));
+        ASSERT_TRUE(
+            sim().RunUntil([&] { return PassedOver("load-failed") > passed; }, 60 * kMinute));
         const std::int64_t passed_at = sim().NowMs();
         const std::size_t from = browser("WebBrowser1").Navigations().size();
         EXPECT_EQ(form1().Edit3->GetText(), show_texts::ReadEnd);
@@ -209,8 +209,8 @@ TEST_P(Watchdog, StepsOnAfterTheLimitWithoutProgress) {
     Start();
     RunUntilWaitingOn(2);
     if (stall.kind == Stall::StopsScrolling) {
-        ASSERT_TRUE(sim().RunUntil(
-            [&] { return form1().Edit3->GetText() == "ok...220/9000"; }, 5000));
+        ASSERT_TRUE(
+            sim().RunUntil([&] { return form1().Edit3->GetText() == "ok...220/9000"; }, 5000));
     }
     const std::int64_t last_progress = sim().NowMs();
 
@@ -222,8 +222,8 @@ TEST_P(Watchdog, StepsOnAfterTheLimitWithoutProgress) {
     EXPECT_GE(sim().NowMs() - last_progress, kShowWatchdogLimitMs);
     const auto ended = kit::CurrentShowStats().Count(kit::ShowEvent::ArticleEnded);
     const std::size_t from = browser("WebBrowser1").Navigations().size();
-    ASSERT_TRUE(sim().RunUntil(
-        [&] { return browser("WebBrowser1").Navigations().size() > from; }, 1000));
+    ASSERT_TRUE(
+        sim().RunUntil([&] { return browser("WebBrowser1").Navigations().size() > from; }, 1000));
     EXPECT_EQ(browser("WebBrowser1").Navigations()[from].address, portal_.articles[3].address);
 
     // The show goes on: the following article is shown and ends.
@@ -262,8 +262,7 @@ TEST_F(ShowRecovery, TheWatchdogLeavesTheScrollPageStoppedByTheUser) {
     StallScrollPagesWith("<!-- stalls -->");
     Start();
     RunUntilWaitingOn(2);
-    ASSERT_TRUE(
-        sim().RunUntil([&] { return form1().Edit3->GetText() == "ok...220/9000"; }, 5000));
+    ASSERT_TRUE(sim().RunUntil([&] { return form1().Edit3->GetText() == "ok...220/9000"; }, 5000));
     browser("WebBrowser2").SetWindowStatus("readok...");  // the pointer on "停止"
     const std::size_t loads = browser("WebBrowser1").Navigations().size();
     sim().RunFor(10 * kMinute);
@@ -311,23 +310,23 @@ TEST_P(WatchdogPause, TheWatchdogLeavesTheCycleSwitchedOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     UserPauses, WatchdogPause,
-    ::testing::Values(
-        Pause{"Button3", [](TForm1& f, controls::sim::SimWebBrowser&) { f.Button3->Click(); },
-              [](TForm1& f) { f.Button3->Click(); }},
-        // A headline of the ticker that opens a new window: manual browsing.
-        Pause{"manual_browsing",
-              [](TForm1&, controls::sim::SimWebBrowser& ticker) {
-                  ticker.Hover("http://127.0.0.1:18080/manual.html");
-                  ticker.RequestNewWindow("http://127.0.0.1:18080/manual.html");
-              },
-              [](TForm1& f) { f.Panel1->Click(); }},
-        // The channel window brought to the front with a side bar.
-        Pause{"channel_shown",
-              [](TForm1& f, controls::sim::SimWebBrowser&) {
-                  f.Panel2->Click();  // hides the channel: the cycle goes on
-                  f.Panel2->Click();  // shows it: the cycle stops
-              },
-              [](TForm1& f) { f.Panel2->Click(); }}),
+    ::testing::Values(Pause{"Button3",
+                            [](TForm1& f, controls::sim::SimWebBrowser&) { f.Button3->Click(); },
+                            [](TForm1& f) { f.Button3->Click(); }},
+                      // A headline of the ticker that opens a new window: manual browsing.
+                      Pause{"manual_browsing",
+                            [](TForm1&, controls::sim::SimWebBrowser& ticker) {
+                                ticker.Hover("http://127.0.0.1:18080/manual.html");
+                                ticker.RequestNewWindow("http://127.0.0.1:18080/manual.html");
+                            },
+                            [](TForm1& f) { f.Panel1->Click(); }},
+                      // The channel window brought to the front with a side bar.
+                      Pause{"channel_shown",
+                            [](TForm1& f, controls::sim::SimWebBrowser&) {
+                                f.Panel2->Click();  // hides the channel: the cycle goes on
+                                f.Panel2->Click();  // shows it: the cycle stops
+                            },
+                            [](TForm1& f) { f.Panel2->Click(); }}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The show log alone tells an article's life: started, shown, ended.
