@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "controls/qt/web_setup.h"
 #include "kit/application.h"
+#include "kit/log_file.h"
 #include "kit/qt/qt_platform.h"
 
 namespace {
@@ -60,7 +61,8 @@ int main(int argc, char* argv[]) {
     controls::qt::PrepareWebEngine();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // closing the main form ends the show
-    kit::qt::QtPlatform platform;
+    kit::qt::QtPlatform platform(
+        {.record_error_boxes = false, .log_file = kit::DefaultLogFilePath().string()});
 
     std::fprintf(stderr, "newstv %s: show starts at %s (settings: %s)\n", app::settings::kVersion,
                  settings[app::Setting::NewsHomeUrl].c_str(),

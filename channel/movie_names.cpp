@@ -16,7 +16,8 @@ kit::Text StoredName(const kit::Text& movie_name) {
 bool IsPlainFileName(const kit::Text& name) {
     if (name.empty()) return false;
     if (name.find_first_of("/\\:") != kit::Text::npos) return false;
-    return name.find("..") == kit::Text::npos;
+    if (name.find("..") != kit::Text::npos) return false;
+    return kit::IsValidAnsi(name);
 }
 
 kit::Text MoviePath(const kit::Text& name) {

@@ -19,7 +19,9 @@ kit::Text StoredName(const kit::Text& movie_name);
 // The request file is written by anyone, so the name it asks us to store must
 // stay a plain file name in the current directory: not empty, no separator
 // ("/", "\", also as a byte inside a double-byte character, since that is how
-// the host splits paths), no drive or stream (":"), no "..".
+// the host splits paths), no drive or stream (":"), no "..", and valid GBK
+// (other bytes would reach the disk as "?": a file under a name the playlist
+// does not hold, and two names could overwrite one file).
 bool IsPlainFileName(const kit::Text& name);
 
 // A movie path as the players get it: current directory, "\" and the name.

@@ -2,6 +2,7 @@
 // "停" stops, and Timer14 moves the Flash movies on when one has ended.
 #include "channel/movie_names.h"
 #include "channel/qivdownserver.h"
+#include "kit/show_log.h"
 
 void Tqivdownserver::Button2Click(kit::TObject* /*Sender*/) {
     const bool flash = channel::IsFlashName(ComboBox3->GetText());
@@ -15,6 +16,7 @@ void Tqivdownserver::Button2Click(kit::TObject* /*Sender*/) {
         ShockwaveFlash1->SetMovie(channel::MoviePath(ComboBox3->GetText()));
         ShockwaveFlash1->Play();
         ShockwaveFlash1->SetPlaying(true);
+        kit::NoteShow(kit::ShowEvent::MoviePlayed, kit::AnsiToUtf8(ComboBox3->GetText()));
         return;
     }
     // The RealMedia player gets the text alone, no directory; the cycle is
@@ -25,6 +27,7 @@ void Tqivdownserver::Button2Click(kit::TObject* /*Sender*/) {
     RealAudio1->DoPlay();
     RealAudio1->SetControls(u"ImageWindow");
     RealAudio1->Show();
+    kit::NoteShow(kit::ShowEvent::MoviePlayed, kit::AnsiToUtf8(ComboBox3->GetText()) + " (clip)");
 }
 
 void Tqivdownserver::Button3Click(kit::TObject* /*Sender*/) {
@@ -59,4 +62,5 @@ void Tqivdownserver::Timer14Timer(kit::TObject* /*Sender*/) {
     ShockwaveFlash1->SetMovie(channel::MoviePath(ComboBox3->Item(ComboBox3->ItemIndex())));
     ShockwaveFlash1->SetFrameNum(1);
     ShockwaveFlash1->SetPlaying(true);
+    kit::NoteShow(kit::ShowEvent::MoviePlayed, kit::AnsiToUtf8(ComboBox3->GetText()));
 }

@@ -1,6 +1,9 @@
 // The channel window: movies in a cycle, a RealMedia clip, the download queue.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "controls/real_audio.h"
 #include "controls/shockwave_flash.h"
 #include "controls/web_browser.h"
@@ -40,6 +43,10 @@ class Tqivdownserver : public kit::TForm {
     void WebBrowser1StatusTextChange(kit::TObject* Sender, const kit::WideText& Text);
 
   private:
-    void ReadRequest();
-    void RefuseRequest();
+    bool ReadRequest();
+    void RefuseRequest(const std::string& why);
+    void DownloadFailed(const kit::Text& stored);
+
+    bool download_in_flight_ = false;
+    std::optional<kit::Text> short_request_seen_;  // logged once per content
 };

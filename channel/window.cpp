@@ -7,10 +7,9 @@
 void Tqivdownserver::FormCreate(kit::TObject* /*Sender*/) {
     WebBrowser2->Navigate(app::ToUrlBuffer(app::ChannelPageUrl));
 
-    // A request waiting from before is started before the playlist is built.
-    if (kit::FileExists(channel::QueueFile)) {
-        ReadRequest();
-    } else {
+    // A request waiting from before is started before the playlist is built;
+    // one still being written is left for the poll.
+    if (!kit::FileExists(channel::QueueFile) || !ReadRequest()) {
         ListBox1->Items().Add(kit::Utf8ToAnsi("下载路径---"));
         ListBox1->Items().Add(kit::Utf8ToAnsi("电影名称---"));
         ListBox1->Items().Add(kit::Utf8ToAnsi("处理状态..."));

@@ -30,7 +30,8 @@ class TWebBrowser : public kit::TControl {
     };
     const LoadResult& LastLoad() const { return last_load_; }
 
-    // A document finished loading (once per frame and once for the page).
+    // The page finished loading: once per navigation, frames or not, also
+    // when the load failed (then with an error document; see LastLoad()).
     std::function<void(kit::TObject* sender, const WideText& url)> OnDocumentComplete;
     // Loading texts, hovered link addresses ("" on leaving), window.status.
     std::function<void(kit::TObject* sender, const WideText& text)> OnStatusTextChange;

@@ -32,6 +32,9 @@ inline bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE
 // Code page conversions through iconv. Bytes that do not convert are replaced
 // ('?' towards GBK, U+FFFD towards wide text), so nothing throws.
 WideText ToWide(std::string_view ansi);
+// True when the bytes are GBK text that comes back unchanged from wide text
+// (no byte is lost or replaced on the way to the file system or a browser).
+bool IsValidAnsi(std::string_view ansi);
 Text FromWide(std::u16string_view wide);
 std::string AnsiToUtf8(std::string_view ansi);
 Text Utf8ToAnsi(std::string_view utf8);

@@ -1,5 +1,6 @@
 // Page capture: every page the loader finishes becomes the scroll page.
 #include "app/shared_state.h"
+#include "kit/application.h"
 #include "kit/exception.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
@@ -23,7 +24,16 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
     auto bytes = kit::ReadFileBytes(kPageFile);
     if (!bytes) throw kit::EFOpenError("Cannot open file " + Text(kPageFile));
     ListBox1->Items().SetText(*bytes);
-    if (bytes->size() < kMinPageBytes) return;
+    // An error document is no page of the portal: the cycle steps on.
+    if (WebBrowser1->LastLoad().failed) {
+        LoaderLoadFailed();
+        return;
+    }
+    if (bytes->size() < kMinPageBytes) {
+        NoteUnusedPage(bytes->size(), false, false);
+        return;
+    }
+    const std::size_t page_bytes = bytes->size();
     app::ReadBuffer = std::vector<char>(bytes->begin(), bytes->end());
     bytes.reset();
 
@@ -32,7 +42,11 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
     const std::string_view buffer(app::ReadBuffer.data(), app::ReadBuffer.size());
     app::PageText.assign(newsbrowser::UpToFirstZero(buffer));
     const auto parts = newsbrowser::SplitAtBodyTag(app::PageText);
-    if (!parts) return;
+    if (!parts) {
+        kit::Log("capture: no body tag to insert the scroll script at in " +
+                 kit::AnsiToUtf8(loader_address_));
+        return;
+    }
     app::PageHead.assign(parts->head);
     app::PageBody.assign(parts->body);
     newsbrowser::ComposeScrollPage(app::PageHead, ListBox3->Items().GetText(), app::PageBody,
@@ -45,15 +59,45 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
     }
 
     const Text& address = Edit1->GetText();
-    if (address != app::NewsHomeUrl && !address.empty() && app::PrevLineCount == app::LineCount &&
-        app::LineCount > 1000) {
+    const bool show = address != app::NewsHomeUrl && !address.empty() &&
+                      app::PrevLineCount == app::LineCount && app::LineCount > 1000;
+    if (show) {
         WebBrowser2->Stop();
         WebBrowser2->Navigate(app::ToUrlBuffer(kScrollFile));
+        notes_.Shown(loader_address_, ListBox1->Items().Count());
     }
 
-    if (Edit1->GetText() == app::NewsHomeUrl) {
+    const bool front_page = Edit1->GetText() == app::NewsHomeUrl;
+    NoteUnusedPage(page_bytes, show, front_page);
+    if (front_page) {
         SetCaption("----------------------check news");
         Edit1->SetText("");
         Button2->Click();
     }
+}
+
+// Says in the show log why a page that arrived is not used, so that a show
+// that does not start or an article that never appears is explained.
+void TForm1::NoteUnusedPage(std::size_t bytes, bool shown, bool extraction_started) {
+    const int lines = ListBox1->Items().Count();
+    const std::string size = std::to_string(lines) + " lines, " + std::to_string(bytes) + " bytes";
+    if (bytes < kMinPageBytes) {
+        notes_.TooShort(loader_address_, size + ": under " + std::to_string(kMinPageBytes) +
+                                             " bytes, not made a scroll page");
+        return;
+    }
+    if (shown || extraction_started) return;
+    if (loader_address_ == app::NewsHomeUrl) {
+        if (lines <= 1000) {
+            notes_.TooShort(loader_address_,
+                            "front page of " + size +
+                                ": the page-size monitor starts the show only on over 1000 lines");
+        }
+        return;
+    }
+    const Text& address = Edit1->GetText();
+    if (address.empty() || address == app::NewsHomeUrl) return;
+    notes_.TooShort(loader_address_,
+                    size + ": not shown while the page-size monitor's last sample (" +
+                        std::to_string(app::LineCount) + " lines) is 1000 or fewer");
 }

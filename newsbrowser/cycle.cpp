@@ -10,29 +10,34 @@ bool BeginsWithHttp(const Text& text) {
     return kit::SubText(text, 1, 7) == "http://";
 }
 
+}  // namespace
+
 // What both new-window handlers do: never let a window open; with an address
 // under the pointer, stop the cycle and open that address in the loader.
-void OpenInLoaderInstead(TForm1& form, bool& cancel) {
+void TForm1::OpenInLoaderInstead(bool& cancel) {
     cancel = true;
-    const Text address = form.Edit1->GetText();
+    const Text address = Edit1->GetText();
     if (!BeginsWithHttp(address)) return;
-    form.SetCaption("New windows ....");
-    form.Timer1->SetEnabled(false);
-    form.Panel1->SetFontColor(kit::clBlack);
-    form.WebBrowser1->Stop();
-    form.WebBrowser2->Stop();
-    form.WebBrowser1->Navigate(app::ToUrlBuffer(address));
+    SetCaption("New windows ....");
+    Timer1->SetEnabled(false);
+    Panel1->SetFontColor(kit::clBlack);
+    WebBrowser1->Stop();
+    WebBrowser2->Stop();
+    loader_address_ = address;
+    WebBrowser1->Navigate(app::ToUrlBuffer(address));
 }
-
-}  // namespace
 
 void TForm1::Timer1Timer(TObject* /*Sender*/) {
     if (Edit3->GetText() != show_texts::ReadEnd) return;
     const Text address = Edit1->GetText();
     if (BeginsWithHttp(address)) {
-        WebBrowser1->Stop();
-        WebBrowser1->Navigate(app::ToUrlBuffer(address));
+        // The step's own second load of its entry is no new article.
+        if (!notes_.Pending(address)) {
+            notes_.Started(address == entry_address_ ? entry_title_ : Text(), address);
+        }
+        NavigateLoader(address);
         Edit3->SetText(show_texts::BrowsingStarted());
+        watchdog_->EntryStarted();
         return;
     }
     if (ListBox2->Items().Count() == 0) return;
@@ -41,8 +46,17 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
     ListBox2->SetItemIndex(ListBox2->ItemIndex() + 1);
     if (ListBox2->ItemIndex() >= ListBox2->Items().Count() - 1) ListBox2->SetItemIndex(1);
     ParseHeadlineItem(ListBox2->Items()[ListBox2->ItemIndex()]);
+    entry_title_ = Edit2->GetText();
+    entry_address_ = Edit1->GetText();
     SetCaption(show_texts::StartBrowsing());
     Button1->Click();
+    if (BeginsWithHttp(entry_address_)) {
+        notes_.Started(entry_title_, entry_address_);
+        watchdog_->EntryStarted();
+    } else {
+        // Such an entry costs this tick; the next one steps on.
+        notes_.NoAddress(ListBox2->ItemIndex(), entry_title_);
+    }
 }
 
 void TForm1::Timer2Timer(TObject* /*Sender*/) {
@@ -93,6 +107,8 @@ void TForm1::WebBrowser2StatusTextChange(TObject* /*Sender*/, const WideText& Te
     kit::Text status = kit::FromWide(Text);
     // The scroll page's progress texts all carry "ok".
     if (kit::FindPos(status, "ok") > 0) {
+        if (show_texts::IsScrollProgress(status)) watchdog_->ScrollProgress();
+        if (status == show_texts::ReadEnd) notes_.Ended();
         Edit3->SetText(std::move(status));
     } else {
         Edit1->SetText(std::move(status));
@@ -108,9 +124,9 @@ void TForm1::WebBrowser4StatusTextChange(TObject* /*Sender*/, const WideText& Te
 }
 
 void TForm1::WebBrowser2NewWindow2(TObject* /*Sender*/, bool& Cancel) {
-    OpenInLoaderInstead(*this, Cancel);
+    OpenInLoaderInstead(Cancel);
 }
 
 void TForm1::WebBrowser3NewWindow2(TObject* /*Sender*/, bool& Cancel) {
-    OpenInLoaderInstead(*this, Cancel);
+    OpenInLoaderInstead(Cancel);
 }

@@ -81,6 +81,12 @@ TForm1::TForm1() : kit::TForm("Form1") {
     Edit2->SetText(app::NewsHomeUrl);
     LoadTemplates();
 
+    // Beyond the stored form: the show's own guards, with timers of their own.
+    watchdog_ = std::make_unique<newsbrowser::ShowWatchdog>(*this, *Timer1, *Edit3,
+                                                            [this] { EntryStalled(); });
+    front_page_retry_ =
+        std::make_unique<newsbrowser::FrontPageRetry>(*this, [this] { ReloadFrontPage(); });
+
     forms::BindEvents(*this, layout, Handlers());
 }
 
@@ -95,7 +101,12 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
     const Text address = Edit1->GetText();
     if (address.empty()) return;
     if (kit::SubText(address, 1, 7) != "http://") return;
+    NavigateLoader(address);
+}
+
+void TForm1::NavigateLoader(const Text& address) {
     WebBrowser1->Stop();
+    loader_address_ = address;
     WebBrowser1->Navigate(app::ToUrlBuffer(address));
 }
 

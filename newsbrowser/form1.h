@@ -1,12 +1,18 @@
 // The main window: the news auto-browser.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "controls/web_browser.h"
 #include "kit/form.h"
 #include "kit/list_controls.h"
 #include "kit/platform.h"
 #include "kit/std_controls.h"
 #include "kit/timer.h"
+#include "newsbrowser/article_notes.h"
+#include "newsbrowser/front_page_retry.h"
+#include "newsbrowser/show_watchdog.h"
 
 using kit::Text;
 using kit::TObject;
@@ -70,6 +76,25 @@ public:
 
 private:
     void LoadTemplates();
+    // Stops the loader and sends it to address, remembering where it went.
+    void NavigateLoader(const Text& address);
+    void OpenInLoaderInstead(bool& cancel);
+    // The loader's last load failed: the cycle steps on, or at start-up the
+    // front page is tried again later.
+    void LoaderLoadFailed();
+    // Gives up the cycle's current entry: the next tick takes the following.
+    void PassOverEntry(const std::string& reason, const std::string& why);
+    void EntryStalled();
+    void ReloadFrontPage();
+    // Logs why a captured page is not used.
+    void NoteUnusedPage(std::size_t bytes, bool shown, bool extraction_started);
+
+    Text loader_address_;  // where the loader was sent last
+    Text entry_title_;     // the playlist entry the cycle stepped to last
+    Text entry_address_;
+    newsbrowser::ArticleNotes notes_;
+    std::unique_ptr<newsbrowser::ShowWatchdog> watchdog_;
+    std::unique_ptr<newsbrowser::FrontPageRetry> front_page_retry_;
 };
 
 // The enumeration callback of the pop-up closer: true to go on.

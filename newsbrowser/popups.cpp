@@ -1,6 +1,7 @@
 // The pop-up closer.
 #include "app/shared_state.h"
 #include "kit/application.h"
+#include "kit/show_log.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/popup_pass.h"
 
@@ -19,6 +20,7 @@ bool ClosePopupProc(kit::WindowId window, long /*param*/) {
     const Text title = platform.WindowTitle(window, kTitleBufferBytes);
     if (kit::FindPos(title, app::PopupTitleMarker) == 0) return true;
     platform.SendCloseCommand(window);
+    kit::NoteShow(kit::ShowEvent::PopupClosed, "\"" + kit::AnsiToUtf8(title) + "\"");
     return false;
 }
 

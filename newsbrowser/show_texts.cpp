@@ -2,6 +2,10 @@
 
 namespace show_texts {
 
+bool IsScrollProgress(const kit::Text& status) {
+    return status.rfind("ok...", 0) == 0 || status == "chang  ok...";
+}
+
 const kit::Text& BrowsingStarted() {
     static const kit::Text text = kit::Utf8ToAnsi("浏览开始");
     return text;

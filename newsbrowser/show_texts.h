@@ -8,6 +8,11 @@ namespace show_texts {
 
 // The scroll page's end of an article: the cycle moves on only on this.
 inline constexpr const char* ReadEnd = "readok...end";
+// The scroll page's stop cell was used: scrolling stopped by the user.
+inline constexpr const char* ReadStopped = "readok...";
+
+// "ok..." with the position, or "chang  ok...": the scroll page is scrolling.
+bool IsScrollProgress(const kit::Text& status);
 
 // "浏览开始": the cycle has sent the loader to an address.
 const kit::Text& BrowsingStarted();

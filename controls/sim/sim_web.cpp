@@ -11,12 +11,32 @@ namespace {
 
 bool IsHttp(const Text& address) { return address.rfind("http://", 0) == 0; }
 
-SimPage ErrorPage(const Text& address) {
+SimPage Unreachable() {
     SimPage page;
-    page.bytes = "<html><head><title>Cannot find server</title></head><body>" + address +
-                 " cannot be displayed.</body></html>";
+    page.unreachable = true;
     page.delay_ms = 30;
     return page;
+}
+
+// What the browser shows for a load that got no answer.
+std::string BrowserErrorDocument(const Text& address) {
+    return "<html><head><title>Cannot find server</title></head><body>" + address +
+           " cannot be displayed.</body></html>";
+}
+
+TWebBrowser::LoadResult LoadResultOf(const SimPage& page) {
+    TWebBrowser::LoadResult result;
+    if (page.unreachable) {
+        result.failed = true;
+        result.reason = "host not found";
+    } else if (page.http_status >= 400) {
+        result.failed = true;
+        result.http_status = page.http_status;
+        result.reason = "HTTP " + std::to_string(page.http_status);
+    } else {
+        result.http_status = page.http_status;
+    }
+    return result;
 }
 
 }  // namespace
@@ -49,7 +69,7 @@ void SimWebBrowser::Navigate(const WideText& wide) {
     ++platform_.Web().requests_[address];
     const std::uint64_t generation = ++generation_;
     loading_ = true;
-    SimPage page = platform_.Web().Find(address).value_or(ErrorPage(address));
+    SimPage page = platform_.Web().Find(address).value_or(Unreachable());
     platform_.Post(1, [this, generation, address] {
         if (generation == generation_) RaiseStatus("Opening page " + address + "...");
     });
@@ -61,16 +81,17 @@ void SimWebBrowser::Navigate(const WideText& wide) {
 
 void SimWebBrowser::Loaded(const Text& address, const SimPage& page) {
     loading_ = false;
-    document_ = page.bytes;
+    document_ = page.unreachable ? BrowserErrorDocument(address) : page.bytes;
     document_address_ = address;
     const WideText url = kit::ToWide(address);
     const std::uint64_t generation = generation_;
-    // Each frame's completion and the page's own are events of their own.
-    for (int i = 0; i <= page.frames; ++i) {
-        platform_.Post(0, [this, generation, url] {
-            if (generation == generation_ && OnDocumentComplete) OnDocumentComplete(this, url);
-        });
-    }
+    const LoadResult result = LoadResultOf(page);
+    // One completion for the page, frames or not, as the real control has.
+    platform_.Post(0, [this, generation, url, result] {
+        if (generation != generation_) return;
+        last_load_ = result;
+        if (OnDocumentComplete) OnDocumentComplete(this, url);
+    });
     platform_.Post(0, [this, generation] {
         if (generation == generation_) RaiseStatus("Done");
     });
@@ -123,8 +144,16 @@ bool SimWebBrowser::RequestNewWindow(const Text& address) {
     platform_.Trace().push_back(Name() + ".NewWindow2 " + address + (cancel ? " cancelled" : ""));
     if (cancel) return false;
     // Our own browser window, titled with the page's title or its address.
-    const auto page = platform_.Web().Find(address);
-    platform_.OpenForeignWindow(page && !page->title.empty() ? page->title : address);
+    SimWeb& web = platform_.Web();
+    const auto page = web.Find(address);
+    auto& open = web.popup_windows_;
+    std::erase_if(open, [this](std::uint64_t id) { return !platform_.IsOpen(id); });
+    while (open.size() >= kMaxPopupWindows) {
+        platform_.SendCloseCommand(open.front());
+        open.pop_front();
+    }
+    open.push_back(
+        platform_.OpenForeignWindow(page && !page->title.empty() ? page->title : address));
     return true;
 }
 

@@ -1,8 +1,10 @@
 // The scripted web behind the simulated browser: addresses map to bytes,
-// a load delay, and what the page does once loaded (status texts, frames,
-// pop-ups). Local paths are read from the mapped disk.
+// a load delay, how the load ends, and what the page does once loaded
+// (status texts, pop-ups). Local paths are read from the mapped disk; an
+// address with no page behind it fails as an unknown host does.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,7 +23,13 @@ struct SimPage {
     std::string bytes;
     int delay_ms = 50;
     bool never_finishes = false;
-    int frames = 0;  // extra document completions before the page's own
+    // How the load ends: the server's status (>= 400 fails, with bytes as the
+    // server's error page), or no answer at all (the browser's error page).
+    int http_status = 200;
+    bool unreachable = false;
+    // Frames of the page: they load with it and, as in the real control,
+    // complete no document of their own.
+    int frames = 0;
     Text title;
     // window.status values the page's script sets, at ms after the load.
     std::vector<std::pair<int, Text>> statuses;
@@ -30,6 +38,10 @@ struct SimPage {
 };
 
 class SimWebBrowser;
+
+// The browser windows of our own that pages' new-window requests open, at
+// most this many at a time: a further one closes the oldest.
+inline constexpr std::size_t kMaxPopupWindows = 4;
 
 class SimWeb {
 public:
@@ -47,6 +59,7 @@ private:
     friend class SimWebBrowser;
     std::map<Text, SimPage> pages_;
     mutable std::map<Text, std::size_t> requests_;
+    std::deque<std::uint64_t> popup_windows_;  // oldest first
 };
 
 class SimWebBrowser : public TWebBrowser {

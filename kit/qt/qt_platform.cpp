@@ -5,7 +5,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <fstream>
 
 #include "controls/qt/factories.h"
 #include "controls/real_audio.h"
@@ -20,6 +19,7 @@ namespace kit::qt {
 
 QtPlatform::QtPlatform(QtPlatformOptions options) : options_(std::move(options)) {
     clock_.start();
+    if (!options_.log_file.empty()) log_file_ = std::make_unique<LogFile>(options_.log_file);
     InstallFontSubstitutes();
 }
 
@@ -64,11 +64,11 @@ void QtPlatform::ErrorBox(const Text& caption, const Text& text) {
 }
 
 void QtPlatform::Log(const std::string& line) {
+    // Weeks of running: memory keeps only the latest lines, the file the rest.
+    if (log_.size() >= kKeptLogLines) log_.erase(log_.begin(), log_.begin() + kKeptLogLines / 2);
     log_.push_back(line);
     std::fprintf(stderr, "%s\n", line.c_str());
-    if (!options_.log_file.empty()) {
-        std::ofstream(options_.log_file, std::ios::app) << line << '\n';
-    }
+    if (log_file_) log_file_->Append(line);
 }
 
 std::vector<WindowId> QtPlatform::TopLevelWindows() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/component.h"
+#include "kit/log_file.h"
 #include "kit/platform.h"
 
 class QWidget;
@@ -27,7 +28,8 @@ struct RecordedErrorBox {
 struct QtPlatformOptions {
     // Tests: keep error boxes in a list instead of showing modal boxes.
     bool record_error_boxes = false;
-    // Also append the log to this file (empty: stderr only).
+    // Also append the log to this file, rotated (empty: stderr only). The
+    // program passes kit::DefaultLogFilePath().
     std::string log_file;
 };
 
@@ -53,6 +55,9 @@ class QtPlatform : public Platform {
                                                                     Text name) override;
     std::unique_ptr<controls::TRealAudio> CreateRealAudio(TForm* owner, Text name) override;
 
+    // The log lines kept in memory: the latest kKeptLogLines at most.
+    static constexpr std::size_t kKeptLogLines = 2000;
+
     // What tests look at.
     const std::vector<RecordedErrorBox>& ErrorBoxes() const { return boxes_; }
     const std::vector<std::string>& LogLines() const { return log_; }
@@ -67,6 +72,7 @@ class QtPlatform : public Platform {
     std::vector<std::unique_ptr<FormWindow>> windows_;
     std::vector<RecordedErrorBox> boxes_;
     std::vector<std::string> log_;
+    std::unique_ptr<LogFile> log_file_;
 };
 
 }  // namespace kit::qt

@@ -60,55 +60,104 @@ TEST_F(ChannelQueue, TwoLineRequestWaitsWhileLoadingThenStoresListsAndPlays) {
     EXPECT_EQ(Requests(), 1u);
 }
 
-struct ShortRequest {
-    const char* bytes;
-    std::size_t lines;
-    const char* error;
-};
-
-class ChannelShortRequest : public ChannelQueue,
-                            public ::testing::WithParamInterface<ShortRequest> {};
-
-TEST_P(ChannelShortRequest, FailsAndLeavesTheQueueWaitingForGood) {
-    const ShortRequest& c = GetParam();
-    Start();
-    DropRequest(c.bytes);
-    sim().RunFor(1000);
-    EXPECT_EQ(QueueLines().size(), c.lines);
-    EXPECT_EQ(ErrorTexts(), (std::vector<std::string>{c.error}));
-    EXPECT_EQ(Requests(), 0u);
-    if (c.lines == 1) {
-        EXPECT_EQ(app::DownloadUrl, "http://127.0.0.1:18081/one.swf");
-    }
-    // A good request later is not read: the queue stays waiting.
-    DropRequest(kUrl + "\r\nnew.\r\n");
-    sim().RunFor(5000);
-    EXPECT_EQ(Requests(), 0u);
-    EXPECT_TRUE(kit::FileExists("down.ini"));
-}
-
-INSTANTIATE_TEST_SUITE_P(ZeroAndOneLine, ChannelShortRequest,
-                         ::testing::Values(ShortRequest{"", 0, "List index out of bounds (0)."},
-                                           ShortRequest{"http://127.0.0.1:18081/one.swf\r\n", 1,
-                                                        "List index out of bounds (1)."}));
-
-TEST_F(ChannelQueue, RequestOfThreeLinesStaysReadyAndRestartsOnEveryTick) {
-    Serve(kUrl, 1500);  // slower than a tick
-    Start();
-    DropRequest(kUrl + "\r\nnew.\r\nextra line\r\n");
-    sim().RunFor(4500);  // ticks at 1000 .. 4000
-    EXPECT_EQ(Requests(), 4u);
-    EXPECT_EQ(QueueLines().size(), 3u);
-    EXPECT_FALSE(kit::FileExists("new.swf"));
-
-    // Once the page loads between two ticks, the request ends.
+// A request file read while its writer is still at it: left in place, read
+// again at every tick, and started once it is complete. No error box.
+TEST_F(ChannelQueue, ShortRequestIsReadAgainUntilItIsComplete) {
+    AddMovie("a.swf");
     Serve(kUrl, 300);
+    Start();
+    const auto ready = QueueLines();
+    for (const std::string& partial :
+         std::vector<std::string>{"", "http://127.0.0.1:18081/ne", kUrl + "\r\n"}) {
+        SCOPED_TRACE(partial);
+        DropRequest(partial);
+        sim().RunFor(1000);
+        EXPECT_TRUE(kit::FileExists("down.ini")) << "left in place";
+        EXPECT_EQ(QueueLines(), ready) << "the queue stays ready";
+        EXPECT_EQ(Requests(), 0u);
+    }
+    const auto logged = std::count_if(
+        sim().LogLines().begin(), sim().LogLines().end(), [](const std::string& line) {
+            return line.find("read again at the next tick") != std::string::npos;
+        });
+    EXPECT_EQ(logged, 3) << "one log line for each content, not one a tick";
+
+    DropRequest(kUrl + "\r\nnew.\r\n");
+    sim().RunFor(1000);
+    EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, "new."}));
+    EXPECT_EQ(Requests(), 1u);
     sim().RunFor(1000);
     EXPECT_TRUE(kit::FileExists("new.swf"));
     EXPECT_FALSE(kit::FileExists("down.ini"));
-    EXPECT_EQ(QueueLines().back(), "process ok");
+    EXPECT_EQ(flash().Movie(), PathOf("new.swf"));
+    EXPECT_TRUE(ErrorTexts().empty());
+}
+
+TEST_F(ChannelQueue, RequestOfThreeLinesDownloadsOnce) {
+    Serve(kUrl, 3500);  // slower than three ticks
+    Start();
+    DropRequest(kUrl + "\r\nnew.\r\nextra line\r\n");
+    sim().RunFor(4500);  // read at 1000, loaded at 4500
+    EXPECT_EQ(Requests(), 1u) << "the download in flight is never restarted";
+    EXPECT_TRUE(kit::FileExists("new.swf"));
+    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, "new.", "extra line", "process ok"}));
     sim().RunFor(3000);
-    EXPECT_EQ(Requests(), 5u);
+    EXPECT_EQ(Requests(), 1u);
+
+    // Ready for the next one.
+    const std::string next = "http://127.0.0.1:18081/movies/next.swf";
+    Serve(next, 300);
+    DropRequest(next + "\r\nnext.\r\n");
+    sim().RunFor(1500);
+    EXPECT_TRUE(kit::FileExists("next.swf"));
+}
+
+// A fetch that fails stores nothing under the name, says so in ListBox1 and
+// the log, and leaves the queue ready; a good download of the name later
+// goes through.
+TEST_F(ChannelQueue, FailedFetchStoresNothingAndTheQueueIsReadyAgain) {
+    AddMovie("a.swf", {.frames = 30, .loops = true, .frame_ms = 100});
+    Start();
+    struct Case {
+        const char* what;
+        controls::sim::SimPage page;
+        const char* reason;
+    };
+    controls::sim::SimPage not_found;
+    not_found.bytes = "<html><body>404 Not Found</body></html>";
+    not_found.http_status = 404;
+    controls::sim::SimPage server_error;
+    server_error.bytes = std::string(5000, 'x');
+    server_error.http_status = 500;
+    controls::sim::SimPage unreachable;
+    unreachable.unreachable = true;
+    const Case cases[] = {{"404", not_found, "HTTP 404"},
+                          {"500", server_error, "HTTP 500"},
+                          {"no answer", unreachable, "host not found"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        web().AddPage(kUrl, c.page);
+        DropRequest(kUrl + "\r\nnew.\r\n");
+        ASSERT_TRUE(sim().RunUntil([] { return !kit::FileExists("down.ini"); }, 3000));
+        EXPECT_FALSE(kit::FileExists("new.swf"));
+        EXPECT_EQ(Saves("new.swf"), 0u);
+        EXPECT_EQ(QueueLines(),
+                  (std::vector<kit::Text>{kUrl, "new.", Gbk("下载失败: ") + c.reason}));
+        EXPECT_FALSE(Listed("new.swf"));
+        EXPECT_EQ(flash().Movie(), PathOf("a.swf")) << "playback goes on as it was";
+        EXPECT_NE(sim().LogLines().back().find("download refused (load-failed)"),
+                  std::string::npos);
+        EXPECT_NE(sim().LogLines().back().find(c.reason), std::string::npos);
+    }
+    EXPECT_TRUE(ErrorTexts().empty());
+
+    Serve(kUrl, 300);
+    DropRequest(kUrl + "\r\nnew.\r\n");
+    sim().RunFor(1500);
+    EXPECT_EQ(kit::ReadFileBytes("new.swf"), web().Find(kUrl)->bytes);
+    EXPECT_EQ(QueueLines().back(), "process ok");
+    EXPECT_EQ(flash().Movie(), PathOf("new.swf"));
 }
 
 TEST_F(ChannelQueue, RequestWaitingAtStartIsStartedBeforeThePlaylistIsBuilt) {
@@ -128,15 +177,21 @@ TEST_F(ChannelQueue, RequestWaitingAtStartIsStartedBeforeThePlaylistIsBuilt) {
     EXPECT_EQ(flash().Movie(), PathOf("new.swf"));
 }
 
-TEST_F(ChannelQueue, ShortRequestAtStartStopsTheWindowsCreation) {
+TEST_F(ChannelQueue, ShortRequestAtStartIsLeftForThePollAndTheChannelStarts) {
     AddMovie("a.swf");
+    Serve(kUrl, 300);
     DropRequest(kUrl + "\r\n");
     Start();
-    EXPECT_EQ(ErrorTexts(), (std::vector<std::string>{"List index out of bounds (1)."}));
-    EXPECT_EQ(QueueLines().size(), 1u);
-    EXPECT_TRUE(Playlist().empty());
-    EXPECT_TRUE(flash().Loaded().empty());
-    EXPECT_TRUE(channel().Visible());
+    EXPECT_TRUE(ErrorTexts().empty());
+    EXPECT_EQ(QueueLines().size(), 3u) << "the row captions: ready";
+    EXPECT_EQ(Playlist(), (std::vector<kit::Text>{"a.swf"}));
+    EXPECT_EQ(flash().Movie(), PathOf("a.swf"));
+    EXPECT_TRUE(kit::FileExists("down.ini"));
+
+    DropRequest(kUrl + "\r\nnew.\r\n");  // the writer finishes
+    sim().RunFor(1500);
+    EXPECT_TRUE(kit::FileExists("new.swf"));
+    EXPECT_EQ(flash().Movie(), PathOf("new.swf"));
 }
 
 TEST_F(ChannelQueue, StoredNameAlreadyPresentIsKeptAndListedOnce) {
@@ -159,16 +214,16 @@ TEST_F(ChannelQueue, StoredNameAlreadyPresentIsKeptAndListedOnce) {
     EXPECT_TRUE(Listed("new.swf"));
 }
 
-TEST_F(ChannelQueue, PageCompletingTwiceSavesOnceAndFinishesTwice) {
-    Serve(kUrl, 300, /*frames=*/1);
+TEST_F(ChannelQueue, APageWithFramesCompletesOnceAndFinishesOnce) {
+    Serve(kUrl, 300, /*frames=*/2);
     Start();
     DropRequest(kUrl + "\r\nnew.\r\n");
     sim().RunFor(1500);
     EXPECT_EQ(Saves("new.swf"), 1u);
-    EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, "new.", "process ok", "process ok"}));
+    EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, "new.", "process ok"}));
     EXPECT_EQ(std::count(Playlist().begin(), Playlist().end(), "new.swf"), 1);
     const auto loads = flash().Loaded();
-    EXPECT_EQ(std::count(loads.begin(), loads.end(), PathOf("new.swf")), 2);
+    EXPECT_EQ(std::count(loads.begin(), loads.end(), PathOf("new.swf")), 1);
 }
 
 TEST_F(ChannelQueue, StoredNamesDecideFileAndPlayer) {
@@ -219,18 +274,24 @@ TEST_F(ChannelQueue, UnsafeNamesAreRefusedAndTheQueueStaysReady) {
         "c:evil.",
         "",
         std::string("\x81\x5c") + "evil.",
+        "bad\xFF.",  // no GBK: it would be stored as "bad?.swf"
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         const auto requests = Requests();
-        const auto logs = sim().LogLines().size();
+        auto refusals = [this] {
+            return std::count_if(
+                sim().LogLines().begin(), sim().LogLines().end(), [](const std::string& line) {
+                    return line.find("download refused (unsafe-name)") != std::string::npos;
+                });
+        };
+        const auto logged = refusals();
         DropRequest(kUrl + "\r\n" + name + "\r\n");
         sim().RunFor(1000);
         EXPECT_EQ(Requests(), requests) << "nothing is fetched";
         EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, name, refusal}));
         EXPECT_FALSE(kit::FileExists("down.ini"));
-        ASSERT_EQ(sim().LogLines().size(), logs + 1);
-        EXPECT_NE(sim().LogLines().back().find("refused download request"), std::string::npos);
+        EXPECT_EQ(refusals(), logged + 1);
     }
     EXPECT_FALSE(std::filesystem::exists("../evil.swf"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/newstv-evil.swf"));
@@ -255,18 +316,21 @@ TEST_F(ChannelQueue, UnsafeNameAtStartIsRefusedAndTheChannelStarts) {
     EXPECT_EQ(flash().Movie(), PathOf("a.swf"));
 }
 
-// A three-line request keeps loading while a refused one replaces the name:
-// its completion must not store under the refused name.
-TEST_F(ChannelQueue, CompletionAfterARefusalStoresNothing) {
+// A request dropped while a download is in flight waits for it: the refused
+// name never replaces the one being fetched.
+TEST_F(ChannelQueue, ARequestDroppedDuringADownloadWaitsForIt) {
     Serve(kUrl, 1500);
     Start();
     DropRequest(kUrl + "\r\nnew.\r\nthird\r\n");
     sim().RunFor(1200);  // read at 1000, loading until 2500
     DropRequest(kUrl + "\r\n../evil.\r\n");
-    sim().RunFor(3000);  // refused at 2000; the load completes at 2500
+    sim().RunFor(1000);  // the tick at 2000 leaves it alone
+    EXPECT_EQ(app::MovieName, "new.");
+    sim().RunFor(2000);
     EXPECT_FALSE(std::filesystem::exists("../evil.swf"));
     EXPECT_EQ(Saves("../evil.swf"), 0u);
-    EXPECT_EQ(std::count(QueueLines().begin(), QueueLines().end(), "process ok"), 0);
+    EXPECT_TRUE(kit::FileExists("new.swf"));
+    EXPECT_EQ(Requests(), 1u);
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ inline Portal Load(controls::sim::SimWeb& web, const std::filesystem::path& fold
                    const std::string& news_home, const std::string& advert,
                    const std::string& channel_page, const std::string& marker) {
     Portal portal;
+    // Not __FILE__: a compiler cache with a base folder makes it relative,
+    // and the tests run from a scratch folder.
     const std::filesystem::path root = NEWSTV_SOURCE_DIR;
     const std::string command = "python3 '" + (root / "tools" / "make_demo.py").string() +
                                 "' --out '" + folder.string() + "' >/dev/null";

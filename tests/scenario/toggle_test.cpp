@@ -106,11 +106,11 @@ class AdvertCopy : public cycle_testing::MainWindowShow {
     }
 };
 
-TEST_F(AdvertCopy, EveryCompletedDocumentReplacesTheCopy) {
+TEST_F(AdvertCopy, EveryCompletedPageReplacesTheCopyOnce) {
     kit::WriteFileBytes(kCopy, "left by an earlier run");
     ScriptAdvert("<html><body>advert with two frames</body></html>", 2);
     StartQuiet();
-    EXPECT_EQ(Saves(), 3);  // each frame and the page
+    EXPECT_EQ(Saves(), 1) << "the page completes once, its frames with it";
     EXPECT_EQ(kit::ReadFileBytes(kCopy), "<html><body>advert with two frames</body></html>");
 
     // The user follows a link inside the strip.
@@ -120,6 +120,7 @@ TEST_F(AdvertCopy, EveryCompletedDocumentReplacesTheCopy) {
     web().AddPage(next, page);
     form1().WebBrowser4->Navigate(kit::ToWide(next));
     sim().RunFor(100);
+    EXPECT_EQ(Saves(), 2);
     EXPECT_EQ(kit::ReadFileBytes(kCopy), "<html><body>next advert</body></html>");
 }
 

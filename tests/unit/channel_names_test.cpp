@@ -59,6 +59,11 @@ TEST(ChannelNames, OnlyPlainFileNamesMayBeStored) {
         // A GBK character whose second byte is a backslash: the host would
         // split the path there.
         {std::string("\x81\x5c") + "clip.", false},
+        // Bytes that are no GBK text would reach the disk as "?".
+        {"clip\xFF.", false},
+        {"clip\x81.", false},  // a lead byte without its trail byte
+        {"clip.\xB6", false},  // cut in the middle of a character
+        {kit::Utf8ToAnsi("新闻") + "\xB6\xAF.", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(channel::IsPlainFileName(c.name), c.plain) << kit::AnsiToUtf8(c.name);

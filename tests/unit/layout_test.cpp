@@ -49,7 +49,11 @@ TEST_F(Form1Model, ControlsCarryTheirStoredSettings) {
     StartMainWindowOnly();
     TForm1& f = form1();
     EXPECT_EQ(f.Caption(), "Form1xxxxx");
-    EXPECT_EQ(f.Components().size(), 24u);
+    // The stored form's 24, then the timers of the watchdog and the front
+    // page's retry.
+    ASSERT_EQ(f.Components().size(), 26u);
+    EXPECT_EQ(f.Components()[24]->Name(), "ShowWatchdogTimer");
+    EXPECT_EQ(f.Components()[25]->Name(), "FrontPageRetryTimer");
     EXPECT_EQ(f.Edit1->GetText(), app::NewsHomeUrl);
     EXPECT_EQ(f.Edit2->GetText(), app::NewsHomeUrl);
     EXPECT_EQ(f.Edit3->GetText(), "");

@@ -1,0 +1,68 @@
+// How the show gets past what would stop it: a failed load, an article that
+// makes no progress, a front page that does not arrive at start-up.
+#include "app/shared_state.h"
+#include "kit/application.h"
+#include "kit/show_log.h"
+#include "newsbrowser/form1.h"
+#include "newsbrowser/show_texts.h"
+
+namespace {
+
+std::string ReasonOf(const controls::TWebBrowser::LoadResult& load) {
+    if (!load.reason.empty()) return kit::AnsiToUtf8(load.reason);
+    if (load.http_status >= 400) return "HTTP " + std::to_string(load.http_status);
+    return "load failed";
+}
+
+}  // namespace
+
+void TForm1::LoaderLoadFailed() {
+    const std::string why = ReasonOf(WebBrowser1->LastLoad());
+    // Before the first extraction there is no show yet: it needs the front
+    // page, whatever load failed.
+    if (ListBox2->Items().Count() == 0) {
+        kit::NoteShow(kit::ShowEvent::EntryPassedOver,
+                      "front page " + kit::AnsiToUtf8(app::NewsHomeUrl) + " not loaded (" +
+                          kit::AnsiToUtf8(loader_address_) + ": " + why +
+                          "); loading it again in " +
+                          std::to_string(newsbrowser::kFrontPageRetryMs / 1000) + " s",
+                      "load-failed");
+        front_page_retry_->LoadFailed();
+        return;
+    }
+    // Only the cycle's own entry is given up: the one it waits for, or the
+    // one it is about to load a second time.
+    const Text& status = Edit3->GetText();
+    const bool cycles_entry =
+        status == show_texts::BrowsingStarted() ||
+        (status == show_texts::ReadEnd && Edit1->GetText() == loader_address_);
+    if (!cycles_entry) {
+        kit::Log("loader: " + kit::AnsiToUtf8(loader_address_) + " not loaded: " + why);
+        return;
+    }
+    PassOverEntry("load-failed", why);
+}
+
+void TForm1::EntryStalled() {
+    const std::string why = "no progress of the scroll page for " +
+                            std::to_string(newsbrowser::kShowWatchdogLimitMs / 1000) +
+                            " s (scroll status \"" + kit::AnsiToUtf8(Edit3->GetText()) + "\")";
+    WebBrowser1->Stop();
+    PassOverEntry("watchdog", why);
+}
+
+void TForm1::PassOverEntry(const std::string& reason, const std::string& why) {
+    notes_.PassedOver(loader_address_ == entry_address_ ? entry_title_ : Text(), loader_address_,
+                      reason, why);
+    // The address left in Edit1 would be loaded again by the next tick.
+    if (Edit1->GetText() == loader_address_) Edit1->SetText("");
+    Edit3->SetText(show_texts::ReadEnd);
+}
+
+void TForm1::ReloadFrontPage() {
+    if (ListBox2->Items().Count() > 0) return;  // the show started meanwhile
+    kit::Log("show: loading the front page again: " + kit::AnsiToUtf8(app::NewsHomeUrl));
+    // Edit1 is left alone: as at start-up, the page-size monitor starts the
+    // show once the page has arrived.
+    NavigateLoader(app::NewsHomeUrl);
+}
