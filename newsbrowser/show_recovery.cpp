@@ -25,8 +25,8 @@ void TForm1::LoaderLoadFailed() {
                                        ? why
                                        : kit::AnsiToUtf8(loader_address_) + ": " + why;
         kit::NoteShow(kit::ShowEvent::EntryPassedOver,
-                      "front page " + kit::AnsiToUtf8(app::NewsHomeUrl) + " not loaded (" +
-                          failed + "); loading it again in " +
+                      "front page " + kit::AnsiToUtf8(app::NewsHomeUrl) + " not loaded (" + failed +
+                          "); loading it again in " +
                           std::to_string(newsbrowser::kFrontPageRetryMs / 1000) + " s",
                       "load-failed");
         front_page_retry_->LoadFailed();
