@@ -27,7 +27,11 @@ void Tqivdownserver::Button2Click(kit::TObject* /*Sender*/) {
     RealAudio1->DoPlay();
     RealAudio1->SetControls(u"ImageWindow");
     RealAudio1->Show();
-    kit::NoteShow(kit::ShowEvent::MoviePlayed, kit::AnsiToUtf8(ComboBox3->GetText()) + " (clip)");
+    // An empty playlist plays nothing worth a line.
+    if (!ComboBox3->GetText().empty()) {
+        kit::NoteShow(kit::ShowEvent::MoviePlayed,
+                      kit::AnsiToUtf8(ComboBox3->GetText()) + " (clip)");
+    }
 }
 
 void Tqivdownserver::Button3Click(kit::TObject* /*Sender*/) {

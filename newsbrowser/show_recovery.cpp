@@ -21,9 +21,11 @@ void TForm1::LoaderLoadFailed() {
     // Before the first extraction there is no show yet: it needs the front
     // page, whatever load failed.
     if (ListBox2->Items().Count() == 0) {
+        const std::string failed = loader_address_ == app::NewsHomeUrl
+                                       ? why
+                                       : kit::AnsiToUtf8(loader_address_) + ": " + why;
         kit::NoteShow(kit::ShowEvent::EntryPassedOver,
-                      "front page " + kit::AnsiToUtf8(app::NewsHomeUrl) + " not loaded (" +
-                          kit::AnsiToUtf8(loader_address_) + ": " + why +
+                      "front page " + kit::AnsiToUtf8(app::NewsHomeUrl) + " not loaded (" + failed +
                           "); loading it again in " +
                           std::to_string(newsbrowser::kFrontPageRetryMs / 1000) + " s",
                       "load-failed");
