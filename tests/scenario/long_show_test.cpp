@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "cycle_fixture.h"
+#include "controls/sim/sim_web.h"
 #include "demo_portal.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -106,14 +107,17 @@ TEST_F(LongShow, ADayOfArticlesInPlaylistOrderWithNothingGrowing) {
     const std::size_t heap_last_hour = HeapInUse();
     std::printf("[ measured ] heap in use after hour 1: %zu bytes, after hour 24: %zu bytes\n",
                 heap_first_hour, heap_last_hour);
-    // The pages' pop-ups stay open once the monitor has stopped Timer4 and
-    // nobody clicks: every one opened after the first hour is still there.
+    // Once the monitor has stopped Timer4 and nobody clicks, the closer runs
+    // no more; the pages' pop-ups still do not pile up: at most four of the
+    // program's own pop-up windows stay open, each newer one closing the
+    // oldest. Every pop-up is accounted for, open or closed.
     std::printf(
         "[ measured ] top-level windows open after 24 hours: %zu (%zu pop-ups since hour 1)\n",
         sim().TopLevelWindows().size(), popups_opened);
-    EXPECT_GT(popups_opened, 0u);
-    EXPECT_EQ(sim().ClosedWindows().size(), closed_first_hour);
-    EXPECT_EQ(sim().TopLevelWindows().size(), windows_first_hour + popups_opened);
+    EXPECT_GT(popups_opened, controls::sim::kMaxPopupWindows);
+    EXPECT_EQ(sim().TopLevelWindows().size(), 2 + controls::sim::kMaxPopupWindows);
+    EXPECT_EQ(sim().ClosedWindows().size() - closed_first_hour,
+              windows_first_hour + popups_opened - sim().TopLevelWindows().size());
 
     // The articles, all day, in the playlist's order: first the last headline
     // (its address is what the extraction left in the address line), then
