@@ -7,8 +7,8 @@
 # articles shown, the longest time between two article starts, top-level
 # windows open, and the PSS of the program's whole process tree.
 #
-# The portal's addresses are build-time settings, so the program is built for
-# the ports found free, in build-soak/ (ccache makes that quick after a build).
+# Needs a built program (bash scripts/build.sh); the portal's addresses and the
+# drive root reach it on its command line.
 #
 # Usage: tools/soak.sh MINUTES     (the run's files stay in the folder it names)
 set -euo pipefail
@@ -38,18 +38,11 @@ address() { awk -v name="$1" '$1 == name { print $2 }' "$work/portal.out"; }
 portal=$(address portal) maker=$(address maker) images=$(address images)
 echo "soak: portal $portal, maker $maker, images $images, dead $(address dead)"
 
-# The program, built for these addresses.
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
-fi
-cmake -S "$root" -B "$root/build-soak" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-  -DNEWSTV_WITH_QT=ON -DNEWSTV_BENCHMARKS=OFF \
-  -DNEWSTV_NEWS_HOME_URL="$portal" -DNEWSTV_ADVERT_PAGE_URL="$maker/index.html" \
-  -DNEWSTV_CHANNEL_PAGE_URL="$maker/indexauto.html" -DNEWSTV_POPUP_TITLE_MARKER="$images/" \
-  -DNEWSTV_DRIVE_ROOT="$work/drives" >"$work/build.log"
-cmake --build "$root/build-soak" --target newstv >>"$work/build.log" || { tail -30 "$work/build.log"; exit 1; }
+program_file="$root/build/newstv"
+[ -x "$program_file" ] || { echo "soak: $program_file missing; run: bash scripts/build.sh" >&2; exit 1; }
+options=(--news-home-url="$portal" --advert-page-url="$maker/index.html"
+  --channel-page-url="$maker/indexauto.html" --popup-title-marker="$images/"
+  --drive-root="$work/drives" --metrics-file="$work/newstv.prom")
 
 # Movies for the channel's cycle.
 mkdir -p "$work/run" "$work/state" "$work/data"
@@ -64,13 +57,15 @@ for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" QT_QUICK_BACKEND=software
+export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+export XDG_RUNTIME_DIR="$work/runtime" QT_QUICK_BACKEND=software  # a lock of its own
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 # Every line of the program's log, stamped with the time it came.
 stamp='import sys, time
 for line in sys.stdin:
     sys.stdout.write("%.3f %s" % (time.time(), line)); sys.stdout.flush()'
 start=$(date +%s)
-(cd "$work/run" && exec "$root/build-soak/newstv") \
+(cd "$work/run" && exec "$program_file" "${options[@]}") \
   2> >(python3 -u -c "$stamp" >"$work/newstv.log") >"$work/newstv.out" &
 program=$!
 pids+=("$program")
