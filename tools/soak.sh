@@ -38,8 +38,11 @@ address() { awk -v name="$1" '$1 == name { print $2 }' "$work/portal.out"; }
 portal=$(address portal) maker=$(address maker) images=$(address images)
 echo "soak: portal $portal, maker $maker, images $images, dead $(address dead)"
 
-program_file="$root/build/newstv"
-[ -x "$program_file" ] || { echo "soak: $program_file missing; run: bash scripts/build.sh" >&2; exit 1; }
+[ -x "$root/build/newstv" ] || { echo "soak: build/newstv missing; run: bash scripts/build.sh" >&2; exit 1; }
+# A copy of its own: a rebuild meanwhile does not touch the running program.
+program_file="$work/newstv"
+cp "$root/build/newstv" "$program_file"
+export NEWSTV_RUFFLE_DIR=${NEWSTV_RUFFLE_DIR:-$root/node_modules/@ruffle-rs/ruffle}
 options=(--news-home-url="$portal" --advert-page-url="$maker/index.html"
   --channel-page-url="$maker/indexauto.html" --popup-title-marker="$images/"
   --drive-root="$work/drives" --metrics-file="$work/newstv.prom")
