@@ -35,11 +35,16 @@ class TWebBrowser : public kit::TControl {
     std::function<void(kit::TObject* sender, const WideText& url)> OnDocumentComplete;
     // Loading texts, hovered link addresses ("" on leaving), window.status.
     std::function<void(kit::TObject* sender, const WideText& text)> OnStatusTextChange;
+    // Whether the new window asked for now follows the user's own click or
+    // key press; a page script's pop-up while nobody touches the screen does
+    // not. Read it inside OnNewWindow2.
+    bool NewWindowFromUser() const { return new_window_from_user_; }
     // A page asks for a new window; a handler may cancel it.
     std::function<void(kit::TObject* sender, bool& cancel)> OnNewWindow2;
 
   protected:
-    LoadResult last_load_;  // set by the platform before raising OnDocumentComplete
+    LoadResult last_load_;              // set by the platform before raising OnDocumentComplete
+    bool new_window_from_user_ = true;  // set by the platform before raising OnNewWindow2
 };
 
 }  // namespace controls

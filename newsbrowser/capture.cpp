@@ -5,6 +5,7 @@
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/page_split.h"
+#include "newsbrowser/show_texts.h"
 
 namespace {
 
@@ -65,6 +66,14 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
         WebBrowser2->Stop();
         WebBrowser2->Navigate(app::ToUrlBuffer(kScrollFile));
         notes_.Shown(loader_address_, ListBox1->Items().Count());
+        // A page that arrives within one tick of the cycle's step would
+        // otherwise be passed over at once: the scroll page's loading texts
+        // replace the address the next tick was to load again, so that tick
+        // steps on to the following entry while this one is on screen. The
+        // cycle now waits on the page it shows, as after its second load.
+        if (Edit3->GetText() == show_texts::ReadEnd && loader_address_ == entry_address_) {
+            Edit3->SetText(show_texts::BrowsingStarted());
+        }
     }
 
     const bool front_page = Edit1->GetText() == app::NewsHomeUrl;

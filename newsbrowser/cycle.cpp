@@ -1,5 +1,6 @@
 // The auto-browse cycle, the page-size monitor and the status-text routing.
 #include "app/shared_state.h"
+#include "kit/application.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/popup_pass.h"
 #include "newsbrowser/show_texts.h"
@@ -124,9 +125,22 @@ void TForm1::WebBrowser4StatusTextChange(TObject* /*Sender*/, const WideText& Te
 }
 
 void TForm1::WebBrowser2NewWindow2(TObject* /*Sender*/, bool& Cancel) {
+    if (RefuseScriptWindow(*WebBrowser2, Cancel)) return;
     OpenInLoaderInstead(Cancel);
 }
 
 void TForm1::WebBrowser3NewWindow2(TObject* /*Sender*/, bool& Cancel) {
+    if (RefuseScriptWindow(*WebBrowser3, Cancel)) return;
     OpenInLoaderInstead(Cancel);
+}
+
+bool TForm1::RefuseScriptWindow(const controls::TWebBrowser& browser, bool& cancel) {
+    if (browser.NewWindowFromUser()) return false;
+    // An article's own pop-up script runs again in the scroll page; taking it
+    // for the user's click would switch the unattended show to manual
+    // browsing for good.
+    cancel = true;
+    kit::Log("show: pop-up of a page script refused in " + browser.Name() +
+             " (nobody clicked); the show goes on");
+    return true;
 }

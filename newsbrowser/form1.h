@@ -79,6 +79,7 @@ private:
     // Stops the loader and sends it to address, remembering where it went.
     void NavigateLoader(const Text& address);
     void OpenInLoaderInstead(bool& cancel);
+    bool RefuseScriptWindow(const controls::TWebBrowser& browser, bool& cancel);
     // The loader's last load failed: the cycle steps on, or at start-up the
     // front page is tried again later.
     void LoaderLoadFailed();

@@ -14,6 +14,7 @@
 #include "controls/qt/load_result.h"
 #include "controls/qt/local_scheme.h"
 #include "controls/qt/popup_window.h"
+#include "controls/qt/user_input_clock.h"
 #include "controls/qt/renderer_end.h"
 #include "controls/qt/web_scripts.h"
 #include "kit/files.h"
@@ -87,6 +88,7 @@ constexpr int kSupersedeGraceMs = 200;
 
 QtWebBrowser::QtWebBrowser(kit::TForm* owner, Text name)
     : TWebBrowser(owner, std::move(name)), guard_([this] { Settled(); }, [this] { GaveUp(); }) {
+    WatchUserInput();
     view_ = new QWebEngineView();
     page_ = new BrowserPage(*this, view_);
     view_->setPage(page_);
@@ -402,6 +404,7 @@ void QtWebBrowser::PageStatus(const QString& text) {
 
 bool QtWebBrowser::PageRequestsWindow() {
     bool cancel = false;
+    new_window_from_user_ = UserActedJustNow();
     kit::qt::RunEvent([this, &cancel] {
         if (OnNewWindow2) OnNewWindow2(this, cancel);
     });

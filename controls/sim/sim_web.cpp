@@ -9,7 +9,9 @@ namespace controls::sim {
 
 namespace {
 
-bool IsHttp(const Text& address) { return address.rfind("http://", 0) == 0; }
+bool IsHttp(const Text& address) {
+    return address.rfind("http://", 0) == 0;
+}
 
 SimPage Unreachable() {
     SimPage page;
@@ -101,7 +103,7 @@ void SimWebBrowser::Loaded(const Text& address, const SimPage& page) {
         });
     }
     for (const auto& popup : page.popups) {
-        platform_.Post(0, [this, popup] { RequestNewWindow(popup); });
+        platform_.Post(0, [this, popup] { RequestNewWindow(popup, /*from_user=*/false); });
     }
     if (platform_.Web().OnPageLoaded) platform_.Web().OnPageLoaded(*this, address);
 }
@@ -128,11 +130,16 @@ void SimWebBrowser::SetWindowStatus(const Text& text) {
     platform_.RunFor(0);
 }
 
-void SimWebBrowser::Hover(const Text& link) { SetWindowStatus(link); }
-void SimWebBrowser::Leave() { SetWindowStatus(""); }
+void SimWebBrowser::Hover(const Text& link) {
+    SetWindowStatus(link);
+}
+void SimWebBrowser::Leave() {
+    SetWindowStatus("");
+}
 
-bool SimWebBrowser::RequestNewWindow(const Text& address) {
+bool SimWebBrowser::RequestNewWindow(const Text& address, bool from_user) {
     bool cancel = false;
+    new_window_from_user_ = from_user;
     if (OnNewWindow2) {
         auto raise = [&] { OnNewWindow2(this, cancel); };
         if (kit::Application) {

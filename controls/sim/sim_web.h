@@ -44,7 +44,7 @@ class SimWebBrowser;
 inline constexpr std::size_t kMaxPopupWindows = 4;
 
 class SimWeb {
-public:
+  public:
     void AddPage(const Text& address, SimPage page) { pages_[address] = std::move(page); }
     void RemovePage(const Text& address) { pages_.erase(address); }
     // The page at address: scripted pages first, then local files.
@@ -55,7 +55,7 @@ public:
     // that depend on the document, like the scroll page's).
     std::function<void(SimWebBrowser& browser, const Text& address)> OnPageLoaded;
 
-private:
+  private:
     friend class SimWebBrowser;
     std::map<Text, SimPage> pages_;
     mutable std::map<Text, std::size_t> requests_;
@@ -63,7 +63,7 @@ private:
 };
 
 class SimWebBrowser : public TWebBrowser {
-public:
+  public:
     SimWebBrowser(kit::TForm* owner, Text name, kit::sim::SimPlatform& platform);
 
     void Navigate(const WideText& address) override;
@@ -75,7 +75,8 @@ public:
     void Hover(const Text& link);            // pointer on a link, then Leave()
     void Leave();
     // A page asks for a new window; true when it opened (nobody cancelled).
-    bool RequestNewWindow(const Text& address);
+    // from_user: the user clicked (a page's own script otherwise).
+    bool RequestNewWindow(const Text& address, bool from_user = true);
 
     struct Navigation {
         std::int64_t at_ms;
@@ -87,7 +88,7 @@ public:
     const std::optional<std::string>& Document() const { return document_; }
     bool Loading() const { return loading_; }
 
-private:
+  private:
     void RaiseStatus(const Text& text);
     void Loaded(const Text& address, const SimPage& page);
 

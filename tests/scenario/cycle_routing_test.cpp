@@ -2,6 +2,8 @@
 // new window does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cycle_fixture.h"
 
 namespace {
@@ -121,3 +123,34 @@ TEST_F(NewWindow, ThePageThenShowsWhileTheCycleStaysOff) {
 }
 
 }  // namespace
+
+// An article's own pop-up script runs again in the scroll page (and a ticker
+// page may have one too): with nobody at the screen it must not switch the
+// show to manual browsing, even when the address line holds an address.
+TEST_F(NewWindow, APageScriptsPopUpIsRefusedAndTheShowGoesOn) {
+    for (const char* from : {"WebBrowser2", "WebBrowser3"}) {
+        SCOPED_TRACE(from);
+        form1().Timer1->SetEnabled(true);
+        form1().Panel1->SetFontColor(kit::clBlue);
+        form1().SetCaption("caption-mark");
+        form1().Edit1->SetText(ArticleAddress(5));
+        const auto windows = sim().TopLevelWindows().size();
+        const auto navigations = browser("WebBrowser1").Navigations().size();
+
+        EXPECT_FALSE(browser(from).RequestNewWindow(ArticleAddress(7), /*from_user=*/false));
+
+        EXPECT_EQ(sim().TopLevelWindows().size(), windows);  // nothing opened
+        EXPECT_EQ(browser("WebBrowser1").Navigations().size(), navigations);
+        EXPECT_TRUE(form1().Timer1->Enabled());
+        EXPECT_EQ(form1().Panel1->Font().color, kit::clBlue);
+        EXPECT_EQ(form1().Caption(), "caption-mark");
+        EXPECT_EQ(form1().Edit1->GetText(), ArticleAddress(5));
+    }
+    const auto& log = sim().LogLines();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) {
+                                return line.find("show: pop-up of a page script refused") !=
+                                       std::string::npos;
+                            }),
+              2);
+}
