@@ -12,12 +12,12 @@
 #include "app/qt/screenshots.h"
 #include "app/qt/single_show.h"
 #include "app/run_settings.h"
-#include "app/settings.h"
+#include "state/settings.h"
 #include "app/startup.h"
-#include "controls/qt/web_setup.h"
+#include "platform/qt/web_setup.h"
 #include "kit/application.h"
 #include "kit/log_file.h"
-#include "kit/qt/qt_platform.h"
+#include "platform/qt/qt_platform.h"
 
 namespace {
 

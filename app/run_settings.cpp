@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "app/config_file.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "state/settings.h"
+#include "state/shared_state.h"
 #include "kit/files.h"
 
 namespace app {

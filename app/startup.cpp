@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
 #include "kit/exception.h"

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "app/shared_state.h"
-#include "controls/sim/sim_web.h"
+#include "state/shared_state.h"
+#include "platform/sim/sim_web.h"
 #include "kit/files.h"
 
 namespace bench {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "kit/application.h"
-#include "kit/sim/sim_platform.h"
+#include "platform/sim/sim_platform.h"
 #include "newsbrowser/form1.h"
 
 namespace bench {

@@ -1,7 +1,7 @@
 // The download queue: a request file names an address and a movie name; the
 // loader fetches it, the document is stored under the name and played.
 // ListBox1's line count is the queue's state: more than 2 lines means ready.
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "channel/movie_names.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"

@@ -1,5 +1,5 @@
 // The channel window's start-up and its mouse rule.
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "channel/movie_names.h"
 #include "channel/qivdownserver.h"
 #include "kit/files.h"

@@ -1,5 +1,5 @@
 // The advert page's copy and the channel window's toggle.
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"

@@ -1,5 +1,5 @@
 // Page capture: every page the loader finishes becomes the scroll page.
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "kit/application.h"
 #include "kit/exception.h"
 #include "kit/files.h"

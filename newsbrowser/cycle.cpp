@@ -1,9 +1,9 @@
 // The auto-browse cycle, the page-size monitor and the status-text routing.
-#include "app/shared_state.h"
 #include "kit/application.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/popup_pass.h"
 #include "newsbrowser/show_texts.h"
+#include "state/shared_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The main window's construction, its creation handler and the Go rule.
 #include "newsbrowser/form1.h"
 
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "forms/builder.h"
 #include "forms/templates.h"
 

@@ -1,5 +1,5 @@
 // Headline extraction: the playlist and the headline ticker page.
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "kit/application.h"
 #include "kit/exception.h"
 #include "kit/files.h"

@@ -1,5 +1,5 @@
 // The pop-up closer.
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "kit/application.h"
 #include "kit/show_log.h"
 #include "newsbrowser/form1.h"

@@ -1,6 +1,6 @@
 // How the show gets past what would stop it: a failed load, an article that
 // makes no progress, a front page that does not arrive at start-up.
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "kit/application.h"
 #include "kit/show_log.h"
 #include "newsbrowser/form1.h"

@@ -10,10 +10,10 @@
 
 #include <vector>
 
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
-#include "kit/qt/qt_platform.h"
+#include "platform/qt/qt_platform.h"
 #include "newsbrowser/form1.h"
 
 namespace app::qt {

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "app/settings.h"
+#include "state/settings.h"
 #include "process/child_process.h"
 
 namespace process_testing {

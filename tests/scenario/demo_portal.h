@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "controls/sim/sim_web.h"
+#include "platform/sim/sim_web.h"
 #include "kit/application.h"
 #include "kit/files.h"
-#include "kit/sim/sim_platform.h"
+#include "platform/sim/sim_platform.h"
 
 namespace demo_portal {
 

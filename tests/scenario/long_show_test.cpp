@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "cycle_fixture.h"
-#include "controls/sim/sim_web.h"
+#include "platform/sim/sim_web.h"
 #include "demo_portal.h"
 
 #if defined(__SANITIZE_ADDRESS__)

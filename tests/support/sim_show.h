@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
-#include "controls/sim/sim_players.h"
-#include "controls/sim/sim_web.h"
+#include "platform/sim/sim_players.h"
+#include "platform/sim/sim_web.h"
 #include "kit/application.h"
 #include "kit/files.h"
-#include "kit/sim/sim_platform.h"
+#include "platform/sim/sim_platform.h"
 #include "newsbrowser/form1.h"
 
 namespace testing_support {

@@ -2,7 +2,7 @@
 
 #include "kit/application.h"
 #include "kit/exception.h"
-#include "kit/sim/sim_platform.h"
+#include "platform/sim/sim_platform.h"
 #include "kit/timer.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "channel/movie_names.h"
-#include "controls/qt/flash_frame_watch.h"
+#include "platform/qt/flash_frame_watch.h"
 #include "kit/text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/qt/flash_frame_watch.h"
+#include "platform/qt/flash_frame_watch.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "app/display_platform.h"
 #include "app/run_settings.h"
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "state/settings.h"
+#include "state/shared_state.h"
 #include "kit/files.h"
 #include "support/sim_show.h"
 

@@ -19,10 +19,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "controls/qt/factories.h"
-#include "controls/qt/flash_player.h"
-#include "controls/qt/flash_swf_frames.h"
-#include "controls/qt/real_audio_player.h"
+#include "platform/qt/factories.h"
+#include "platform/qt/flash_player.h"
+#include "platform/qt/flash_swf_frames.h"
+#include "platform/qt/real_audio_player.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include <cstdio>
 
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
-#include "controls/qt/real_audio_player.h"
+#include "platform/qt/real_audio_player.h"
 #include "newsbrowser/form1.h"
 #include "window/support/foreign_window.h"
 #include "window/support/window_test.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_state.h"
-#include "controls/qt/factories.h"
-#include "controls/qt/flash_player.h"
+#include "state/shared_state.h"
+#include "platform/qt/factories.h"
+#include "platform/qt/flash_player.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "window/support/scroll_status_log.h"

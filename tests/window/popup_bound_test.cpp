@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "controls/qt/popup_window.h"
+#include "platform/qt/popup_window.h"
 #include "kit/show_log.h"
 #include "window/support/browser_form.h"
 #include "window/support/window_test.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
 #include "newsbrowser/form1.h"
 #include "window/support/window_test.h"

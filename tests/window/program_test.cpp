@@ -4,8 +4,8 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
-#include "app/settings.h"
-#include "app/shared_state.h"
+#include "state/settings.h"
+#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
 #include "newsbrowser/form1.h"
 #include "window/support/window_test.h"

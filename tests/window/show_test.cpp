@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "kit/show_log.h"
 #include "newsbrowser/form1.h"
 #include "window/support/scroll_status_log.h"

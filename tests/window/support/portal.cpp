@@ -11,7 +11,7 @@
 
 #include <stdexcept>
 
-#include "app/settings.h"
+#include "state/settings.h"
 
 namespace window_testing {
 

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "controls/qt/web_setup.h"
+#include "platform/qt/web_setup.h"
 
 #include <cstring>
 

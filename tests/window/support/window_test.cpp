@@ -8,9 +8,9 @@
 #include <QThread>
 #include <QWidget>
 
-#include "app/shared_state.h"
+#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
-#include "controls/qt/popup_window.h"
+#include "platform/qt/popup_window.h"
 #include "newsbrowser/form1.h"
 
 namespace window_testing {

@@ -17,7 +17,7 @@
 //   - WaitFor(condition, ms): processes events until the condition holds;
 //     Pump(ms) processes events for a while;
 //   - Screenshot(widget, name): artifacts/<name>.png at the source root.
-// Browsers of a form are QtWebBrowser (controls/qt/web_browser.h): View(),
+// Browsers of a form are QtWebBrowser (platform/qt/web_browser.h): View(),
 // Document() give the test what the models do not.
 #pragma once
 
@@ -28,9 +28,9 @@
 #include <optional>
 #include <string>
 
-#include "controls/qt/web_browser.h"
+#include "platform/qt/web_browser.h"
 #include "kit/application.h"
-#include "kit/qt/qt_platform.h"
+#include "platform/qt/qt_platform.h"
 #include "support/sim_show.h"
 #include "window/support/portal.h"
 

@@ -1,0 +1,68 @@
+// The Flash player on Ruffle, hosted in a web view of its own. Movies load
+// from local files only; the view makes no network request.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/flash_frame_watch.h"
+#include "controls/shockwave_flash.h"
+#include "platform/qt/widget_provider.h"
+
+class QWebEngineView;
+class QWebEnginePage;
+
+namespace controls::qt {
+
+class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
+  public:
+    FlashPlayer(kit::TForm* owner, kit::Text name);
+    ~FlashPlayer() override;
+
+    QWidget* Widget() override;
+
+    void SetMovie(const kit::Text& path) override;
+    kit::Text Movie() const override { return movie_; }
+    void SetPlaying(bool playing) override;
+    void Play() override { SetPlaying(true); }
+    void StopPlay() override { SetPlaying(false); }
+    bool IsPlaying() override;
+    int FrameNum() override { return watch_.FrameNum(); }
+    void SetFrameNum(int frame) override;
+    int TotalFrames() override { return watch_.TotalFrames(); }
+
+    // Test side: Ruffle's engine is loaded and takes movies.
+    bool Ready() const { return ready_; }
+
+  private:
+    void LoadHost();
+    void RendererEnded(int status, int exit_code);
+    void LoadMovie();
+    void Report(const QString& line);
+    void Run(const QString& script);
+    std::int64_t Now() const { return clock_.elapsed(); }
+
+    QPointer<QWebEngineView> view_;
+    QWebEnginePage* page_ = nullptr;
+    QTimer pulse_;
+    QTimer engine_deadline_;  // the host page must report its engine ready
+    QElapsedTimer clock_;
+    QTemporaryDir movies_;
+    // The folders this player's page may read (Ruffle's, movies_).
+    std::vector<std::filesystem::path> readable_;
+    FrameWatch watch_;
+    kit::Text movie_;
+    bool playing_ = false;
+    bool ready_ = false;
+    int generation_ = 0;
+    // Scripts held back until the engine is ready.
+    QStringList pending_;
+};
+
+}  // namespace controls::qt

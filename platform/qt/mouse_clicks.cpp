@@ -1,0 +1,27 @@
+#include "platform/qt/mouse_clicks.h"
+
+#include "platform/qt/control_bindings.h"
+#include "platform/qt/dispatch.h"
+
+namespace kit::qt {
+
+void MouseClicks::Pressed(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    if (!control_.OnMouseDown) return;
+    const TMouseButton button = ToMouseButton(event->button());
+    const QPoint at = event->position().toPoint();
+    TControl* control = &control_;
+    RunEvent([control, button, at] {
+        if (control->OnMouseDown) control->OnMouseDown(control, button, at.x(), at.y());
+    });
+}
+
+void MouseClicks::Released(const QWidget& surface, QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       surface.rect().contains(event->position().toPoint());
+    pressed_ = false;
+    TControl* control = &control_;
+    if (click) RunEvent([control] { control->Click(); });
+}
+
+}  // namespace kit::qt

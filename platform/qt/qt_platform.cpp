@@ -1,0 +1,145 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include <cstdio>
+
+#include "platform/qt/factories.h"
+#include "controls/real_audio.h"
+#include "controls/shockwave_flash.h"
+#include "controls/web_browser.h"
+#include "kit/application.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/look.h"
+#include "platform/qt/x11_desktop.h"
+
+namespace kit::qt {
+
+QtPlatform::QtPlatform(QtPlatformOptions options) : options_(std::move(options)) {
+    clock_.start();
+    if (!options_.log_file.empty()) log_file_ = std::make_unique<LogFile>(options_.log_file);
+    InstallFontSubstitutes();
+}
+
+QtPlatform::~QtPlatform() = default;
+
+std::int64_t QtPlatform::NowMs() {
+    return clock_.elapsed();
+}
+
+void QtPlatform::Sleep(int ms) {
+    // Blocks the one thread on purpose: nothing is handled meanwhile, and a
+    // timer that came due ticks once afterwards.
+    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void QtPlatform::AttachForm(TForm& form) {
+    windows_.push_back(std::make_unique<FormWindow>(form));
+    if (form.Visible()) windows_.back()->show();
+}
+
+void QtPlatform::DetachForm(TForm& form) {
+    for (const auto& window : windows_) {
+        if (&window->Form() == &form) window->Detach();
+    }
+}
+
+void QtPlatform::RunLoop(TApplication& app) {
+    if (app.Terminated()) return;
+    QApplication::exec();
+}
+
+void QtPlatform::Quit() {
+    QCoreApplication::exit(0);
+}
+
+void QtPlatform::ErrorBox(const Text& caption, const Text& text) {
+    if (options_.record_error_boxes) {
+        boxes_.push_back({caption, text});
+        return;
+    }
+    QMessageBox::critical(nullptr, ToQString(caption), ToQString(text));
+}
+
+void QtPlatform::Log(const std::string& line) {
+    // Weeks of running: memory keeps only the latest lines, the file the rest.
+    if (log_.size() >= kKeptLogLines) log_.erase(log_.begin(), log_.begin() + kKeptLogLines / 2);
+    log_.push_back(line);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (log_file_) log_file_->Append(line);
+}
+
+std::vector<WindowId> QtPlatform::TopLevelWindows() {
+    std::vector<WindowId> ids;
+    for (x11::XWindow window : x11::TopLevelClients()) ids.push_back(window);
+    return ids;
+}
+
+QWidget* QtPlatform::OwnQtWindow(WindowId window) const {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->internalWinId() && widget->internalWinId() == window) return widget;
+    }
+    return nullptr;
+}
+
+Text QtPlatform::WindowTitle(WindowId window, int max_bytes) {
+    Text title;
+    if (QWidget* own = OwnQtWindow(window)) {
+        title = FromQString(own->windowTitle());
+    } else if (auto utf8 = x11::TitleUtf8(window)) {
+        title = Utf8ToAnsi(*utf8);
+    }
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, max_bytes - 1));
+    if (title.size() > limit) title.resize(limit);
+    return title;
+}
+
+void QtPlatform::SendCloseCommand(WindowId window) {
+    // A window of this process handles the close at once, as a sent message
+    // would be; a foreign one gets the request and answers on its own.
+    if (QWidget* own = OwnQtWindow(window)) {
+        own->close();
+        return;
+    }
+    x11::SendDeleteWindow(window);
+}
+
+bool QtPlatform::IsOwnWindow(WindowId window) {
+    for (const auto& form_window : windows_) {
+        const WId own = form_window->internalWinId();
+        if (!own) continue;
+        if (own == window || x11::IsSelfOrAncestor(window, own)) return true;
+    }
+    return false;
+}
+
+QWidget* QtPlatform::WindowOf(const TForm& form) const {
+    for (const auto& window : windows_) {
+        if (&window->Form() == &form) return window.get();
+    }
+    return nullptr;
+}
+
+QWidget* QtPlatform::WidgetOf(const TComponent& component) const {
+    for (const auto& window : windows_) {
+        if (QWidget* widget = window->WidgetOf(component)) return widget;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<controls::TWebBrowser> QtPlatform::CreateWebBrowser(TForm* owner, Text name) {
+    return controls::qt::MakeWebBrowser(owner, std::move(name));
+}
+
+std::unique_ptr<controls::TShockwaveFlash> QtPlatform::CreateShockwaveFlash(TForm* owner,
+                                                                            Text name) {
+    return controls::qt::MakeShockwaveFlash(owner, std::move(name));
+}
+
+std::unique_ptr<controls::TRealAudio> QtPlatform::CreateRealAudio(TForm* owner, Text name) {
+    return controls::qt::MakeRealAudio(owner, std::move(name));
+}
+
+}  // namespace kit::qt

@@ -1,0 +1,27 @@
+#include "platform/qt/web_setup.h"
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+#include "platform/qt/local_scheme.h"
+
+namespace controls::qt {
+
+void PrepareWebEngine() {
+    RegisterLocalScheme();
+    // Without these a view that is covered or hidden gets one timer tick a
+    // second, and the show's self-scrolling pages would crawl.
+    const QByteArray ours =
+        "--disable-background-timer-throttling --disable-renderer-backgrounding "
+        "--disable-backgrounding-occluded-windows";
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--disable-background-timer-throttling")) {
+        flags = flags.isEmpty() ? ours : flags + ' ' + ours;
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+    // Software rendering: GL under Xvfb burns a core.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+}  // namespace controls::qt
