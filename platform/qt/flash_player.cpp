@@ -146,9 +146,6 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
                      [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
                          RendererEnded(status, code);
                      });
-    QObject::connect(page_, &QWebEnginePage::renderProcessPidChanged, view_, [](qint64 pid) {
-        if (pid > 0) kit::Log("web view Flash player: renderer pid " + std::to_string(pid));
-    });
     engine_deadline_.setSingleShot(true);
     QObject::connect(&engine_deadline_, &QTimer::timeout, [this] {
         kit::Log("Flash player: the player's engine did not start; loading it again");

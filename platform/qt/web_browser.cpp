@@ -10,7 +10,6 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
-#include "kit/application.h"
 #include "kit/files.h"
 #include "kit/show_log.h"
 #include "platform/qt/dispatch.h"
@@ -102,10 +101,6 @@ QtWebBrowser::QtWebBrowser(kit::TForm* owner, Text name)
                      [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
                          RendererEnded(status, code);
                      });
-    // Which process draws which view: the footprint tool reads it.
-    QObject::connect(page_, &QWebEnginePage::renderProcessPidChanged, view_, [this](qint64 pid) {
-        if (pid > 0) kit::Log("web view " + Name() + ": renderer pid " + std::to_string(pid));
-    });
     // The engine also reports "no link" when a page merely loads; only leaving
     // a link the pointer was on gives the empty text (the cycle reads status
     // texts as the address line's content).
