@@ -8,6 +8,7 @@
 
 #include "kit/files.h"
 #include "kit/log_file.h"
+#include "support/scoped_env.h"
 #include "support/sim_show.h"
 
 namespace {
@@ -72,37 +73,16 @@ TEST(LogFile, AFileThatCannotBeOpenedLeavesTheLogSilent) {
     EXPECT_EQ(Read(blocker), "a file");
 }
 
-class EnvVar {
-  public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~EnvVar() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 TEST(LogFile, DefaultPathFollowsTheStateHome) {
     {
-        EnvVar state("XDG_STATE_HOME", "/srv/state");
+        ScopedEnv state("XDG_STATE_HOME", "/srv/state");
         EXPECT_EQ(kit::DefaultLogFilePath(), fs::path("/srv/state/newstv/newstv.log"));
     }
-    EnvVar home("HOME", "/home/show");
+    ScopedEnv home("HOME", "/home/show");
     for (const char* unusable : {static_cast<const char*>(nullptr), "", "relative/state"}) {
-        EnvVar state("XDG_STATE_HOME", unusable);
+        ScopedEnv state("XDG_STATE_HOME", unusable);
         EXPECT_EQ(kit::DefaultLogFilePath(), fs::path("/home/show/.local/state/newstv/newstv.log"))
             << (unusable ? unusable : "unset");
     }

@@ -8,9 +8,10 @@
 
 #include "app/display_platform.h"
 #include "app/run_settings.h"
+#include "kit/files.h"
 #include "state/settings.h"
 #include "state/shared_state.h"
-#include "kit/files.h"
+#include "support/scoped_env.h"
 #include "support/sim_show.h"
 
 namespace {
@@ -18,25 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using app::Setting;
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 class RunSettings : public ::testing::Test {
   protected:
