@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "state/shared_state.h"
-#include "platform/qt/factories.h"
-#include "platform/qt/flash_player.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
+#include "platform/qt/factories.h"
+#include "platform/qt/flash_player.h"
+#include "state/shared_state.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
 
@@ -92,15 +92,7 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
     TForm1& form = *app::Form1;
     auto& display = QtBrowser(form.WebBrowser2);
     // Only this article's road until it has ended (as the scroll page test).
-    form.Timer1->SetEnabled(false);
-    form.Timer2->SetEnabled(false);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return QtBrowser(form.WebBrowser1).Document().has_value() &&
-                   QtBrowser(form.WebBrowser4).Document().has_value();
-        },
-        30000));
-    Pump(5000);
+    ASSERT_TRUE(HoldShowAfterStartup());
     app::LineCount = app::PrevLineCount = 1500;
     ScrollStatusLog log(form, clock);
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "state/shared_state.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
+#include "state/shared_state.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
 
@@ -46,20 +46,10 @@ TEST_F(ScrollPageTest, AComposedArticleScrollsByItselfToItsEnd) {
     StartProgram();
     TForm1& form = *app::Form1;
     auto& display = QtBrowser(form.WebBrowser2);
-    // Only this article's road: no cycle steps, and no monitor samples (the
-    // test sets its state as after a long page once the start-up is over).
-    form.Timer1->SetEnabled(false);
-    form.Timer2->SetEnabled(false);
-    // The start-up's loads first (and the extraction the front page may
-    // start): their status texts land in Edit1, and a capture that finds
-    // Edit1 empty shows nothing.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return QtBrowser(form.WebBrowser1).Document().has_value() &&
-                   QtBrowser(form.WebBrowser4).Document().has_value();
-        },
-        30000));
-    Pump(5000);
+    // Only this article's road (the test sets its state as after a long page
+    // once the start-up is over); a capture that finds Edit1 empty shows
+    // nothing, so the start-up's loads come first.
+    ASSERT_TRUE(HoldShowAfterStartup());
     ASSERT_TRUE(display.View()->url().isEmpty());
     app::LineCount = app::PrevLineCount = 1500;
     ScrollStatusLog log(form, clock);

@@ -8,10 +8,10 @@
 #include <QThread>
 #include <QWidget>
 
-#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
-#include "platform/qt/popup_window.h"
 #include "newsbrowser/form1.h"
+#include "platform/qt/popup_window.h"
+#include "state/shared_state.h"
 
 namespace window_testing {
 
@@ -50,6 +50,20 @@ void WindowTest::StartProgram() {
     portal_.emplace(PortalServer::OnDefaultPorts());
     application().CreateForm(app::Form1);
     application().CreateForm(app::qivdownserver);
+}
+
+bool WindowTest::HoldShowAfterStartup() {
+    TForm1& form = *app::Form1;
+    form.Timer1->SetEnabled(false);
+    form.Timer2->SetEnabled(false);
+    const bool loaded = WaitFor(
+        [&] {
+            return QtBrowser(form.WebBrowser1).Document().has_value() &&
+                   QtBrowser(form.WebBrowser4).Document().has_value();
+        },
+        30000);
+    if (loaded) Pump(5000);
+    return loaded;
 }
 
 bool WindowTest::WaitFor(const std::function<bool()>& condition, int timeout_ms) {

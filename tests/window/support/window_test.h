@@ -28,9 +28,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/qt/web_browser.h"
 #include "kit/application.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/web_browser.h"
 #include "support/sim_show.h"
 #include "window/support/portal.h"
 
@@ -47,6 +47,12 @@ class WindowTest : public ::testing::Test {
     kit::TApplication& application();
 
     void StartProgram();
+    // Holds the started show to one article's road: no cycle steps and no
+    // monitor samples. Returns once the start-up's own loads (the loader's
+    // front page, the advert strip) are in and their status texts have
+    // landed in the address line, so that a capture afterwards finds it
+    // set; false when they never came.
+    bool HoldShowAfterStartup();
     void StartPortal();
     PortalServer& Portal() { return *portal_; }
 
