@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace kit {
 
@@ -16,14 +17,48 @@ std::string_view UpToZero(std::string_view s) {
     return zero == std::string_view::npos ? s : s.substr(0, zero);
 }
 
+// The open conversions of this thread, one per pair of encodings. Opening
+// one loads glibc's converter module and closing the last one unloads it
+// again: every status text of a page would pay for both.
+class Converters {
+  public:
+    Converters() = default;
+    Converters(const Converters&) = delete;
+    Converters& operator=(const Converters&) = delete;
+    ~Converters() {
+        for (const auto& open : open_) iconv_close(open.cd);
+    }
+
+    iconv_t Get(const char* to, const char* from) {
+        for (const auto& open : open_) {
+            if (std::strcmp(open.to, to) == 0 && std::strcmp(open.from, from) == 0) {
+                iconv(open.cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+                return open.cd;
+            }
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+        }
+        open_.push_back({to, from, cd});
+        return cd;
+    }
+
+  private:
+    struct Open {
+        const char* to;  // the callers' string literals
+        const char* from;
+        iconv_t cd;
+    };
+    std::vector<Open> open_;
+};
+
 // Converts between two iconv encodings; unconvertible input is replaced by
 // `replacement` (already encoded in the target) and skipped by `skip` bytes.
 std::string Convert(const char* to, const char* from, std::string_view input,
                     std::string_view replacement, std::size_t skip) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
+    thread_local Converters converters;
+    iconv_t cd = converters.Get(to, from);
     std::string out;
     out.resize(input.size() * 4 + 16);
     char* in_ptr = const_cast<char*>(input.data());
@@ -46,7 +81,6 @@ std::string Convert(const char* to, const char* from, std::string_view input,
             in_left -= step;
         }
     }
-    iconv_close(cd);
     out.resize(written);
     return out;
 }
