@@ -131,15 +131,17 @@ def corpus_page(number, portal, dead, images):
 
 
 def article_page(title, lines, extra=()):
-    """An article of exactly `lines` lines (CR LF after each)."""
+    """An article of exactly `lines` lines (CR LF after each): 30 paragraphs,
+    as tall as the demo's articles, and the rest a data script no one sees,
+    as portal pages carry."""
     rng = random.Random(lines)
     head = ["<html><head>",
             '<meta http-equiv="Content-Type" content="text/html; charset=gb2312">',
             "<title>%s</title></head>" % title,
             '<body bgcolor="#ffffff" text="#000000" topmargin="4" leftmargin="8">',
             '<div class="title">%s</div>' % title] + list(extra)
+    head += ["<p>　　%s</p>" % rng.choice(make_demo.SENTENCES) for _ in range(30)]
     tail = ['<p id="end">正文结束</p>', "</body></html>"]
-    middle = []
-    while len(head) + len(middle) + len(tail) < lines:
-        middle.append("<p>　　%s</p>" % rng.choice(make_demo.SENTENCES))
+    filler = lines - len(head) - len(tail) - 3  # the script block has three lines more
+    middle = make_demo.filler_block(rng, filler, "article_data") if filler > 0 else []
     return gbk("\r\n".join(head + middle + tail) + "\r\n")
