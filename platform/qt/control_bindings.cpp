@@ -4,12 +4,14 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 #include "kit/list_controls.h"
 #include "platform/qt/dispatch.h"
@@ -45,10 +47,12 @@ void ControlBinding::ModelChanged(Prop prop) {
         case Prop::Bounds: {
             const TRect& r = model_.Bounds();
             widget_->setGeometry(r.left, r.top, std::max(0, r.width), std::max(0, r.height));
+            if (place_changed_) place_changed_();
             break;
         }
         case Prop::Visible:
-            widget_->setVisible(model_.Visible());
+            widget_->setVisible(model_.Visible() && !covered_);
+            if (place_changed_) place_changed_();
             break;
         case Prop::Font:
             widget_->setFont(ToQFont(model_.Font()));
@@ -61,6 +65,12 @@ void ControlBinding::ModelChanged(Prop prop) {
             Update(prop);
             break;
     }
+}
+
+void ControlBinding::SetCovered(bool covered) {
+    if (covered == covered_) return;
+    covered_ = covered;
+    if (widget_) widget_->setVisible(model_.Visible() && !covered_);
 }
 
 void ControlBinding::ApplyColors() {
@@ -84,6 +94,10 @@ class EditBinding : public ControlBinding {
   public:
     EditBinding(TEdit& edit, QWidget* parent)
         : ControlBinding(edit, new QLineEdit(parent)), edit_(edit) {
+        pending_.setSingleShot(true);
+        QObject::connect(&pending_, &QTimer::timeout, [this] {
+            if (widget_) ShowText();
+        });
         auto* line = static_cast<QLineEdit*>(widget_.data());
         line->setFrame(edit.HasBorder());
         line->setAutoFillBackground(true);
@@ -94,11 +108,33 @@ class EditBinding : public ControlBinding {
             });
         });
         ApplyAll();
+        bound_ = true;
     }
 
   protected:
     void Update(Prop prop) override {
         if (prop != Prop::Text) return;
+        // A page's status texts come 60 times a second and more; the model
+        // takes every one, the screen the latest at most every kTextDelayMs.
+        if (!bound_) {  // the text the window opens with
+            ShowText();
+            shown_.invalidate();
+            return;
+        }
+        if (shown_.isValid() && shown_.elapsed() < kTextDelayMs) {
+            if (!pending_.isActive()) {
+                pending_.start(static_cast<int>(kTextDelayMs - shown_.elapsed()));
+            }
+            return;
+        }
+        ShowText();
+    }
+
+  private:
+    static constexpr qint64 kTextDelayMs = 100;
+
+    void ShowText() {
+        shown_.start();
         auto* line = static_cast<QLineEdit*>(widget_.data());
         const QString text = ToQString(edit_.GetText());
         if (line->text() != text) {
@@ -107,8 +143,10 @@ class EditBinding : public ControlBinding {
         }
     }
 
-  private:
     TEdit& edit_;
+    bool bound_ = false;
+    QElapsedTimer shown_;
+    QTimer pending_;
 };
 
 // ---- TLabel ----

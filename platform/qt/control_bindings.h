@@ -3,6 +3,7 @@
 // into model changes and handler runs.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QPointer>
@@ -18,6 +19,12 @@ class ControlBinding : public ModelObserver {
     ControlBinding(TControl& model, QWidget* widget);
     void ModelChanged(Prop prop) override;
     QWidget* Widget() const { return widget_; }
+    TControl& Model() const { return model_; }
+    // Wholly covered by a widget above it that paints its whole area: shown
+    // only while not covered. The model's own visibility stays as it is.
+    void SetCovered(bool covered);
+    // Runs after the model's place or visibility changed on screen.
+    void OnPlaceChanged(std::function<void()> changed) { place_changed_ = std::move(changed); }
 
   protected:
     // Applies everything the model holds (used once at the start).
@@ -27,6 +34,10 @@ class ControlBinding : public ModelObserver {
 
     TControl& model_;
     QPointer<QWidget> widget_;
+
+  private:
+    bool covered_ = false;
+    std::function<void()> place_changed_;
 };
 
 // The binding of a control of the kit's own classes, with a new widget under

@@ -18,6 +18,7 @@
 #include "platform/qt/flash_host_page.h"
 #include "platform/qt/flash_swf_frames.h"
 #include "platform/qt/renderer_end.h"
+#include "platform/qt/renderer_pid_log.h"
 #include "kit/application.h"
 #include "kit/files.h"
 #include "kit/servable_path.h"
@@ -124,6 +125,7 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
     clock_.start();
     view_ = new QWebEngineView();
     view_->setContextMenuPolicy(Qt::NoContextMenu);  // Ruffle draws its own menu
+    view_->setAttribute(Qt::WA_OpaquePaintEvent);    // the movie fills the view
     page_ = new FlashPage(FlashProfile(), view_, [this](const QString& line) { Report(line); });
     auto* settings = page_->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
@@ -132,6 +134,7 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
     settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
     page_->setBackgroundColor(Qt::black);
     view_->setPage(page_);
+    LogRendererPidOf(page_, (owner ? owner->Name() + "." : std::string()) + Name());
 
     const QString ruffle = RuffleDir();
     if (ruffle.isEmpty()) {

@@ -26,6 +26,7 @@ class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
     ~FlashPlayer() override;
 
     QWidget* Widget() override;
+    bool CoversWhatLiesBeneath() const override { return true; }
 
     void SetMovie(const kit::Text& path) override;
     kit::Text Movie() const override { return movie_; }

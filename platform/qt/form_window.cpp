@@ -32,7 +32,7 @@ FormWindow::~FormWindow() {
     // The models are usually gone by now: touch none of them, and let no
     // widget's signal reach a binding while the children go.
     for (auto& bound : controls_) {
-        if (bound.binding->Widget() && !bound.provided) {
+        if (bound.binding->Widget() && !bound.provider) {
             QObject::disconnect(bound.binding->Widget(), nullptr, nullptr, nullptr);
         }
     }
@@ -67,7 +67,37 @@ void FormWindow::BindComponents() {
         if (control && binding->Widget()) ShowHintOf(*control, *binding->Widget());
         // Later components lie above the earlier ones.
         if (binding->Widget()) binding->Widget()->raise();
-        controls_.push_back({component.get(), std::move(binding), provider != nullptr});
+        binding->OnPlaceChanged([this] { UpdateCoveredViews(); });
+        controls_.push_back({component.get(), std::move(binding), control ? provider : nullptr});
+    }
+    UpdateCoveredViews();
+}
+
+namespace {
+
+bool Contains(const TRect& outer, const TRect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top &&
+           inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+}  // namespace
+
+// A view wholly beneath a page or a movie (the loader under the headline
+// page) draws frames nobody can see: it is hidden until it comes out.
+void FormWindow::UpdateCoveredViews() {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const Bound& below = controls_[i];
+        if (!below.provider || !below.provider->MayHideWhenCovered()) continue;
+        const TRect& place = below.binding->Model().Bounds();
+        bool covered = false;
+        for (std::size_t j = i + 1; j < controls_.size() && !covered; ++j) {
+            const Bound& above = controls_[j];
+            covered = above.provider && above.provider->CoversWhatLiesBeneath() &&
+                      above.binding->Model().Visible() &&
+                      Contains(above.binding->Model().Bounds(), place);
+        }
+        below.binding->SetCovered(covered && place.width > 0 && place.height > 0);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/qt/control_bindings.h"
 #include "platform/qt/mouse_clicks.h"
 #include "platform/qt/timer_binding.h"
+#include "platform/qt/widget_provider.h"
 
 namespace kit::qt {
 
@@ -42,12 +43,13 @@ class FormWindow : public QWidget, public ModelObserver {
     void BindComponents();
     void ShowHintOf(const TControl& control, QWidget& widget);
     void ApplyColor();
+    void UpdateCoveredViews();
 
     TForm& form_;
     struct Bound {
         const TComponent* component;
         std::unique_ptr<ControlBinding> binding;
-        bool provided;  // the control brought its widget and owns it
+        WidgetProvider* provider;  // the control brought its widget and owns it
     };
     std::vector<Bound> controls_;
     std::vector<std::unique_ptr<TimerBinding>> timers_;

@@ -10,6 +10,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include "kit/application.h"
 #include "kit/files.h"
 #include "kit/show_log.h"
 #include "platform/qt/dispatch.h"
@@ -18,6 +19,7 @@
 #include "platform/qt/local_scheme.h"
 #include "platform/qt/popup_window.h"
 #include "platform/qt/renderer_end.h"
+#include "platform/qt/renderer_pid_log.h"
 #include "platform/qt/user_input_clock.h"
 #include "platform/qt/web_scripts.h"
 
@@ -90,9 +92,14 @@ QtWebBrowser::QtWebBrowser(kit::TForm* owner, Text name)
     : TWebBrowser(owner, std::move(name)), guard_([this] { Settled(); }, [this] { GaveUp(); }) {
     WatchUserInput();
     view_ = new QWebEngineView();
+    // The page fills the view: what lies beneath it in the form (the loader
+    // under the headline page, the list boxes) is never painted again for
+    // each frame of the page above it.
+    view_->setAttribute(Qt::WA_OpaquePaintEvent);
     page_ = new BrowserPage(*this, view_);
     view_->setPage(page_);
     RegisterSaveSink(page_, this);
+    LogRendererPidOf(page_, (owner ? owner->Name() + "." : std::string()) + Name());
     QObject::connect(page_, &QWebEnginePage::loadingChanged, view_,
                      [this](const QWebEngineLoadingInfo& info) { PageLoading(info); });
     QObject::connect(page_, &QWebEnginePage::loadProgress, view_,
@@ -326,15 +333,21 @@ void QtWebBrowser::SaveFinished(const QString& path, bool ok) {
     file.close();
     QFile::remove(path);
     if (save_generation_ != generation_) return;
-    if (bytes) {
+    if (bytes && !bytes->empty()) {
         Completed(std::move(*bytes), pending_result_);
         return;
     }
+    // An empty save is no document either: the page on screen stands in.
+    kit::Log("browser " + Name() + ": the served document of " + load_address_.toStdString() +
+             (bytes ? " was saved empty" : " could not be saved") + "; the live document stands in");
     const std::uint64_t generation = generation_;
     page_->toHtml([this, generation](const QString& html) {
-        if (generation == generation_) {
-            Completed(kit::Utf8ToAnsi(html.toStdString()), pending_result_);
+        if (generation != generation_) return;
+        if (html.isEmpty()) {
+            kit::Log("browser " + Name() + ": the live document of " +
+                     load_address_.toStdString() + " is empty too");
         }
+        Completed(kit::Utf8ToAnsi(html.toStdString()), pending_result_);
     });
 }
 

@@ -38,6 +38,9 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
     void Stop() override;
     void SaveDocument(const WideText& path) override;
     QWidget* Widget() override;
+    bool CoversWhatLiesBeneath() const override { return true; }
+    // A covered page still loads, runs its scripts at full speed and saves.
+    bool MayHideWhenCovered() const override { return true; }
 
     // The bytes of the current document, as served (tests).
     const std::optional<std::string>& Document() const { return document_; }

@@ -343,5 +343,47 @@ TEST_F(BrowserTest, BodyScrollNoHidesTheViewsScrollBars) {
     EXPECT_EQ(*bar_width(), "0") << "the view still shows a scroll bar";
 }
 
+
+// A browser wholly beneath another one (the loader under the headline page)
+// is hidden from the engine, draws nothing, and still loads and saves.
+class CoveredBrowserForm : public kit::TForm {
+  public:
+    CoveredBrowserForm() : TForm("CoveredBrowserForm") {
+        SetBounds({60, 60, 700, 500});
+        below = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "Below"));
+        below->SetBounds({50, 50, 300, 200});
+        above = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "Above"));
+        above->SetBounds({0, 0, 700, 500});
+        below->OnDocumentComplete = [this](kit::TObject*, const kit::WideText&) { ++completes; };
+    }
+    controls::TWebBrowser* below;
+    controls::TWebBrowser* above;
+    int completes = 0;
+};
+
+class CoveredBrowser : public WindowTest {};
+
+TEST_F(CoveredBrowser, IsHiddenWhileCoveredLoadsAllTheSameAndComesBackUncovered) {
+    auto& form = CreateForm<CoveredBrowserForm>();
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(form)));
+    QWebEngineView* below = QtBrowser(form.below).View();
+    EXPECT_TRUE(form.below->Visible()) << "the model is untouched";
+    EXPECT_FALSE(below->isVisible());
+    EXPECT_TRUE(QtBrowser(form.above).View()->isVisible());
+
+    ASSERT_TRUE(kit::WriteFileBytes("c:\\covered.htm", Gbk("<html><body><p>下面的页面</p></body></html>")));
+    form.below->Navigate(Wide("c:\\covered.htm"));
+    ASSERT_TRUE(WaitFor([&] { return form.completes == 1; }, 15000));
+    EXPECT_NE(QtBrowser(form.below).Document().value_or("").find(Gbk("下面的页面")), std::string::npos);
+
+    form.above->SetBounds({400, 0, 300, 500});  // half of it comes out
+    EXPECT_TRUE(below->isVisible());
+    form.above->SetBounds({0, 0, 700, 500});
+    EXPECT_FALSE(below->isVisible());
+    form.above->Hide();
+    EXPECT_TRUE(below->isVisible());
+}
+
 }  // namespace
 }  // namespace window_testing

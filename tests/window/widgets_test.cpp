@@ -94,6 +94,18 @@ TEST_F(WidgetsTest, EditShowsTheModelsGbkTextAndTypingWritesGbkBack) {
     EXPECT_EQ(changes, 1) << "one commit, one change";
 }
 
+// Status texts arrive faster than anyone reads: the screen may skip some,
+// but it always ends on the model's latest text.
+TEST_F(WidgetsTest, ABurstOfTextsEndsOnTheLatestOnScreen) {
+    auto* line = Widget<QLineEdit>(form.edit);
+    ASSERT_NE(line, nullptr);
+    for (int step = 1; step <= 200; ++step) {
+        form.edit->SetText("ok..." + std::to_string(step * 2) + "/4000");
+    }
+    EXPECT_EQ(form.edit->GetText(), "ok...400/4000") << "the model takes every text";
+    EXPECT_TRUE(WaitFor([&] { return line->text() == "ok...400/4000"; }, 5000)) << line->text().toStdString();
+}
+
 TEST_F(WidgetsTest, ButtonClickRunsOnClickAndAnExceptionBecomesAnErrorBox) {
     int clicks = 0;
     form.button->OnClick = [&](kit::TObject* sender) {

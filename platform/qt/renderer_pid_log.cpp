@@ -1,0 +1,23 @@
+#include "platform/qt/renderer_pid_log.h"
+
+#include <QWebEnginePage>
+
+#include <memory>
+
+#include "kit/application.h"
+
+namespace controls::qt {
+
+void LogRendererPidOf(QWebEnginePage* page, const std::string& name) {
+    // The engine tells no change of process in this Qt version; a finished
+    // load is when a new one shows.
+    auto logged = std::make_shared<qint64>(0);
+    QObject::connect(page, &QWebEnginePage::loadFinished, page, [page, name, logged](bool) {
+        const qint64 pid = page->renderProcessPid();
+        if (pid <= 0 || pid == *logged) return;
+        *logged = pid;
+        kit::Log("web view " + name + ": renderer pid " + std::to_string(pid));
+    });
+}
+
+}  // namespace controls::qt
