@@ -18,7 +18,8 @@ seconds=${1:-240}
 warmup=${FOOTPRINT_WARMUP:-30}
 interval=${FOOTPRINT_INTERVAL:-5}
 
-[ -x build/newstv ] || { echo "footprint: build/newstv missing; run: bash scripts/build.sh" >&2; exit 1; }
+program=${FOOTPRINT_PROGRAM:-$root/build/newstv}  # another build of it, to compare
+[ -x "$program" ] || { echo "footprint: $program missing; run: bash scripts/build.sh" >&2; exit 1; }
 work=$(mktemp -d /tmp/newstv-footprint.XXXXXX)
 echo "footprint: working in $work"
 
@@ -39,7 +40,7 @@ echo "footprint: newstv, ${warmup} s warm-up then ${seconds} s"
 (cd "$work/run" && XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" \
   XDG_CONFIG_HOME="$work/config" xvfb python3 "$root/bench/footprint_sample.py" \
   --seconds "$seconds" --warmup "$warmup" --interval "$interval" \
-  --out "$work/newstv.json" --log "$work/newstv.log" -- "$root/build/newstv")
+  --out "$work/newstv.json" --log "$work/newstv.log" -- "$program")
 
 chromium_json=""
 if ! command -v chromium >/dev/null 2>&1; then
