@@ -14,15 +14,15 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include "kit/application.h"
+#include "kit/files.h"
+#include "kit/servable_path.h"
+#include "kit/show_log.h"
 #include "platform/qt/factories.h"
 #include "platform/qt/flash_host_page.h"
 #include "platform/qt/flash_swf_frames.h"
 #include "platform/qt/renderer_end.h"
 #include "platform/qt/renderer_pid_log.h"
-#include "kit/application.h"
-#include "kit/files.h"
-#include "kit/servable_path.h"
-#include "kit/show_log.h"
 
 namespace controls::qt {
 
@@ -154,7 +154,6 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
         kit::Log("Flash player: the player's engine did not start; loading it again");
         LoadHost();
     });
-    LoadHost();
 
     pulse_.setInterval(100);
     QObject::connect(&pulse_, &QTimer::timeout, [this] {
@@ -179,8 +178,13 @@ QWidget* FlashPlayer::Widget() {
     return view_.data();
 }
 
+void FlashPlayer::StartEngine() {
+    if (!engine_started_) LoadHost();
+}
+
 // The host page with Ruffle; scripts wait until it reports ready.
 void FlashPlayer::LoadHost() {
+    engine_started_ = true;
     ready_ = false;
     watch_.Waiting(Now());
     page_->setHtml(FlashHostPage(), QUrl::fromLocalFile(RuffleDir() + "/host.html"));
@@ -191,7 +195,7 @@ void FlashPlayer::LoadHost() {
 // movie it held, playing or held as it was.
 void FlashPlayer::RendererEnded(int status, int exit_code) {
     const auto how = static_cast<QWebEnginePage::RenderProcessTerminationStatus>(status);
-    if (how == QWebEnginePage::NormalTerminationStatus) return;
+    if (how == QWebEnginePage::NormalTerminationStatus || !engine_started_) return;
     kit::NoteShow(kit::ShowEvent::RendererRestarted,
                   Name() + " " + (movie_.empty() ? std::string("(no movie)") : movie_) + " (" +
                       DescribeRendererEnd(how, exit_code) + ")");
@@ -225,6 +229,14 @@ void FlashPlayer::Report(const QString& line) {
 }
 
 void FlashPlayer::Run(const QString& script) {
+    if (!engine_started_) {
+        // Without a movie there is nothing to clear, play or hold: the
+        // engine stays out until the first one, which takes playing_ along.
+        if (!script.startsWith("newstv.load")) return;
+        StartEngine();
+        pending_ = {script, playing_ ? "newstv.play()" : "newstv.pause()"};
+        return;
+    }
     if (!ready_) {
         // Only the latest movie matters while the engine is still loading.
         if (script.startsWith("newstv.load") || script.startsWith("newstv.clear")) {

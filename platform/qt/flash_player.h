@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/qt/flash_frame_watch.h"
 #include "controls/shockwave_flash.h"
+#include "platform/qt/flash_frame_watch.h"
 #include "platform/qt/widget_provider.h"
 
 class QWebEngineView;
@@ -38,6 +38,9 @@ class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
     void SetFrameNum(int frame) override;
     int TotalFrames() override { return watch_.TotalFrames(); }
 
+    // Ruffle's engine (over 100 MB of a renderer) comes in with the first
+    // movie; this brings it in now.
+    void StartEngine();
     // Test side: Ruffle's engine is loaded and takes movies.
     bool Ready() const { return ready_; }
 
@@ -60,6 +63,7 @@ class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
     FrameWatch watch_;
     kit::Text movie_;
     bool playing_ = false;
+    bool engine_started_ = false;
     bool ready_ = false;
     int generation_ = 0;
     // Scripts held back until the engine is ready.

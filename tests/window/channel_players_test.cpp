@@ -89,6 +89,7 @@ class ChannelPlayers : public ::testing::Test {
         provider->Widget()->setGeometry(0, 0, 679, 491);
         window_->show();
         // Ruffle's engine comes in once, at the start.
+        provider->StartEngine();
         ASSERT_TRUE(WaitFor([provider] { return provider->Ready(); }, 120000));
     }
     static void TearDownTestSuite() {

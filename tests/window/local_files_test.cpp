@@ -209,6 +209,7 @@ TEST_F(LocalFilesTest, TheFlashPlayersPageReadsOnlyRufflesFilesAndItsMovies) {
     ASSERT_NE(view, nullptr);
     view->resize(320, 240);
     view->show();
+    player->StartEngine();
     ASSERT_TRUE(WaitFor([&] { return player->Ready(); }, 60000));
 
     // What a movie's requests come to: the page's fetch (file: goes through
