@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "state/shared_state.h"
+#include "channel/qivdownserver.h"
 #include "kit/show_log.h"
 #include "newsbrowser/form1.h"
+#include "state/shared_state.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
 
@@ -95,6 +96,48 @@ TEST_F(ShowTest, LeftAloneItShowsTheHeadlinesThenArticlesInTurn) {
     EXPECT_EQ(ends[2].title, headlines[1]);
     EXPECT_TRUE(QtBrowser(form.WebBrowser2).View()->url().toString().contains("ttqiv.htm"));
     EXPECT_TRUE(platform().ErrorBoxes().empty()) << platform().ErrorBoxes().front().text;
+}
+
+// The channel window over the scroll display: the page nobody can see keeps
+// scrolling at its pace. 200 steps take about 3 s at one step each 15 ms; a
+// page throttled to one step a second would need over three minutes.
+TEST_F(ShowTest, AScrollPageCoveredByTheChannelWindowKeepsItsPace) {
+    QElapsedTimer clock;
+    clock.start();
+    StartProgram();
+    TForm1& form = *app::Form1;
+    ScrollStatusLog log(form, clock);
+    auto steps_since = [&](std::size_t first) {
+        int steps = 0;
+        for (std::size_t i = first; i < log.entries.size(); ++i) {
+            steps += log.entries[i].status.rfind("ok...", 0) == 0;
+        }
+        return steps;
+    };
+    ASSERT_TRUE(WaitFor([&] { return steps_since(0) > 0; }, 180000)) << "an article scrolls";
+
+    QWidget* main_window = WindowOf(form);
+    QWidget* channel = WindowOf(*app::qivdownserver);
+    const QRect scroll_display(main_window->geometry().topLeft() + QPoint(19, 270),
+                               QSize(734, 142));
+    channel->show();
+    channel->move(scroll_display.topLeft() - QPoint(0, 10));
+    channel->raise();
+    Pump(300);
+    // The channel window is a little narrower than the scroll display.
+    const QRect hidden = channel->geometry().intersected(scroll_display);
+    ASSERT_GE(hidden.width() * hidden.height(),
+              scroll_display.width() * scroll_display.height() * 9 / 10)
+        << "the channel window covers it";
+
+    const std::size_t covered_from = log.entries.size();
+    QElapsedTimer covered;
+    covered.start();
+    EXPECT_TRUE(WaitFor([&] { return steps_since(covered_from) >= 200; }, 60000))
+        << steps_since(covered_from) << " steps while covered";
+    std::printf("[ show ] 200 scroll steps under the channel window in %lld ms\n",
+                static_cast<long long>(covered.elapsed()));
+    Screenshot(main_window, "show_covered_by_channel");
 }
 
 TEST_F(ShowTest, AKilledRendererOfTheScrollDisplayComesBackAndTheNextArticleFollows) {
