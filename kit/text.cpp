@@ -127,7 +127,9 @@ Text SubText(std::string_view text, int start, int count) {
     return Text(text.substr(begin, static_cast<std::size_t>(count)));
 }
 
-Text IntToText(long long value) { return std::to_string(value); }
+Text IntToText(long long value) {
+    return std::to_string(value);
+}
 
 WideText ToWide(std::string_view ansi) {
     const std::string bytes = Convert("UTF-16LE", "GBK", ansi, std::string("\xFD\xFF", 2), 1);
@@ -150,6 +152,8 @@ std::string AnsiToUtf8(std::string_view ansi) {
     return Convert("UTF-8", "GBK", ansi, "\xEF\xBF\xBD", 1);
 }
 
-Text Utf8ToAnsi(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8, "?", 1); }
+Text Utf8ToAnsi(std::string_view utf8) {
+    return Convert("GBK", "UTF-8", utf8, "?", 1);
+}
 
 }  // namespace kit

@@ -14,10 +14,10 @@
 #include <QTimer>
 
 #include "kit/list_controls.h"
+#include "kit/std_controls.h"
 #include "platform/qt/dispatch.h"
 #include "platform/qt/look.h"
 #include "platform/qt/mouse_clicks.h"
-#include "kit/std_controls.h"
 
 namespace kit::qt {
 

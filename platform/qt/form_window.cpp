@@ -158,9 +158,13 @@ void FormWindow::ModelChanged(Prop prop) {
     }
 }
 
-void FormWindow::mousePressEvent(QMouseEvent* event) { mouse_.Pressed(event); }
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+    mouse_.Pressed(event);
+}
 
-void FormWindow::mouseReleaseEvent(QMouseEvent* event) { mouse_.Released(*this, event); }
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+    mouse_.Released(*this, event);
+}
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     // The form decides: the main form ends the program, another one hides.

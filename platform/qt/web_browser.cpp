@@ -339,13 +339,14 @@ void QtWebBrowser::SaveFinished(const QString& path, bool ok) {
     }
     // An empty save is no document either: the page on screen stands in.
     kit::Log("browser " + Name() + ": the served document of " + load_address_.toStdString() +
-             (bytes ? " was saved empty" : " could not be saved") + "; the live document stands in");
+             (bytes ? " was saved empty" : " could not be saved") +
+             "; the live document stands in");
     const std::uint64_t generation = generation_;
     page_->toHtml([this, generation](const QString& html) {
         if (generation != generation_) return;
         if (html.isEmpty()) {
-            kit::Log("browser " + Name() + ": the live document of " +
-                     load_address_.toStdString() + " is empty too");
+            kit::Log("browser " + Name() + ": the live document of " + load_address_.toStdString() +
+                     " is empty too");
         }
         Completed(kit::Utf8ToAnsi(html.toStdString()), pending_result_);
     });

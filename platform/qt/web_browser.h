@@ -18,9 +18,9 @@
 #include <optional>
 #include <string>
 
+#include "controls/web_browser.h"
 #include "platform/qt/load_guard.h"
 #include "platform/qt/web_profile.h"
-#include "controls/web_browser.h"
 #include "platform/qt/widget_provider.h"
 
 class QWebEngineLoadingInfo;

@@ -343,7 +343,6 @@ TEST_F(BrowserTest, BodyScrollNoHidesTheViewsScrollBars) {
     EXPECT_EQ(*bar_width(), "0") << "the view still shows a scroll bar";
 }
 
-
 // A browser wholly beneath another one (the loader under the headline page)
 // is hidden from the engine, draws nothing, and still loads and saves.
 class CoveredBrowserForm : public kit::TForm {
@@ -372,10 +371,12 @@ TEST_F(CoveredBrowser, IsHiddenWhileCoveredLoadsAllTheSameAndComesBackUncovered)
     EXPECT_FALSE(below->isVisible());
     EXPECT_TRUE(QtBrowser(form.above).View()->isVisible());
 
-    ASSERT_TRUE(kit::WriteFileBytes("c:\\covered.htm", Gbk("<html><body><p>下面的页面</p></body></html>")));
+    ASSERT_TRUE(
+        kit::WriteFileBytes("c:\\covered.htm", Gbk("<html><body><p>下面的页面</p></body></html>")));
     form.below->Navigate(Wide("c:\\covered.htm"));
     ASSERT_TRUE(WaitFor([&] { return form.completes == 1; }, 15000));
-    EXPECT_NE(QtBrowser(form.below).Document().value_or("").find(Gbk("下面的页面")), std::string::npos);
+    EXPECT_NE(QtBrowser(form.below).Document().value_or("").find(Gbk("下面的页面")),
+              std::string::npos);
 
     form.above->SetBounds({400, 0, 300, 500});  // half of it comes out
     EXPECT_TRUE(below->isVisible());

@@ -103,7 +103,8 @@ TEST_F(WidgetsTest, ABurstOfTextsEndsOnTheLatestOnScreen) {
         form.edit->SetText("ok..." + std::to_string(step * 2) + "/4000");
     }
     EXPECT_EQ(form.edit->GetText(), "ok...400/4000") << "the model takes every text";
-    EXPECT_TRUE(WaitFor([&] { return line->text() == "ok...400/4000"; }, 5000)) << line->text().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return line->text() == "ok...400/4000"; }, 5000))
+        << line->text().toStdString();
 }
 
 TEST_F(WidgetsTest, ButtonClickRunsOnClickAndAnExceptionBecomesAnErrorBox) {
