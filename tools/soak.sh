@@ -86,4 +86,4 @@ done
 python3 "$root/tools/soak_report.py" "$work/newstv.log" "$program" "$start"
 import -display "$DISPLAY" -window root "$work/end.png" 2>/dev/null && echo "soak: screen at the end: $work/end.png"
 echo "soak: log lines by kind:"
-sed -n 's/^[0-9.]* \(show: [a-z -]*\).*/\1/p' "$work/newstv.log" | sort | uniq -c || true
+sed -n 's/^[^]]*\] \(show: [a-z -]*\).*/\1/p' "$work/newstv.log" | sort | uniq -c || true
