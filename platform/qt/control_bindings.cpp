@@ -96,7 +96,7 @@ class EditBinding : public ControlBinding {
         : ControlBinding(edit, new QLineEdit(parent)), edit_(edit) {
         pending_.setSingleShot(true);
         QObject::connect(&pending_, &QTimer::timeout, [this] {
-            if (widget_) ShowText();
+            if (widget_ && !detached_) ShowText();
         });
         auto* line = static_cast<QLineEdit*>(widget_.data());
         line->setFrame(edit.HasBorder());
@@ -111,9 +111,14 @@ class EditBinding : public ControlBinding {
         bound_ = true;
     }
 
+    void Detach() override {
+        detached_ = true;
+        pending_.stop();
+    }
+
   protected:
     void Update(Prop prop) override {
-        if (prop != Prop::Text) return;
+        if (prop != Prop::Text || detached_) return;
         // A page's status texts come 60 times a second and more; the model
         // takes every one, the screen the latest at most every kTextDelayMs.
         if (!bound_) {  // the text the window opens with
@@ -145,6 +150,7 @@ class EditBinding : public ControlBinding {
 
     TEdit& edit_;
     bool bound_ = false;
+    bool detached_ = false;
     QElapsedTimer shown_;
     QTimer pending_;
 };

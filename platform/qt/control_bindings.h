@@ -23,6 +23,9 @@ class ControlBinding : public ModelObserver {
     // Wholly covered by a widget above it that paints its whole area: shown
     // only while not covered. The model's own visibility stays as it is.
     void SetCovered(bool covered);
+    // The model is about to go: nothing of the binding's own may touch it
+    // afterwards (timers of its own stop).
+    virtual void Detach() {}
     // Runs after the model's place or visibility changed on screen.
     void OnPlaceChanged(std::function<void()> changed) { place_changed_ = std::move(changed); }
 

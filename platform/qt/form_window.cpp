@@ -43,6 +43,7 @@ void FormWindow::Detach() {
         if (auto* timer = dynamic_cast<TTimer*>(component.get())) timer->SetObserver(nullptr);
     }
     timers_.clear();
+    for (auto& bound : controls_) bound.binding->Detach();
     caption_timer_.stop();
     hide();
 }

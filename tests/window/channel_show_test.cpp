@@ -14,10 +14,11 @@
 
 #include <cstdio>
 
-#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
-#include "platform/qt/real_audio_player.h"
 #include "newsbrowser/form1.h"
+#include "platform/qt/flash_player.h"
+#include "platform/qt/real_audio_player.h"
+#include "state/shared_state.h"
 #include "window/support/foreign_window.h"
 #include "window/support/window_test.h"
 
@@ -44,10 +45,15 @@ class ChannelShow : public WindowTest {
     QWidget* window() { return WindowOf(channel()); }
     kit::Text Dir() { return kit::GetCurrentDir(); }
 
-    // The program started and the first movie handed to Ruffle.
+    // The program started and the first movie handed to Ruffle, whose engine
+    // comes in with it (slowly on a busy machine: the waits after this one
+    // are for the movie, not for the engine).
     void StartChannel() {
         StartProgram();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        auto* flash = dynamic_cast<controls::qt::FlashPlayer*>(channel().ShockwaveFlash1);
+        ASSERT_NE(flash, nullptr);
+        ASSERT_TRUE(WaitFor([flash] { return flash->Ready(); }, 120000)) << "Ruffle's engine";
     }
     bool Frames(int at_least, int ms) {
         return WaitFor([&] { return channel().ShockwaveFlash1->FrameNum() >= at_least; }, ms);
