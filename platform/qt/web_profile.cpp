@@ -47,13 +47,7 @@ void RouteDownload(QWebEngineDownloadRequest* download) {
 
 void Configure(QWebEngineProfile* profile) {
     InstallLocalSchemeHandler(profile);
-    QWebEngineScript shim;
-    shim.setName("newstv-shim");
-    shim.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    shim.setWorldId(QWebEngineScript::MainWorld);
-    shim.setRunsOnSubFrames(true);
-    shim.setSourceCode(PageShimScript());
-    profile->scripts()->insert(shim);
+    profile->scripts()->insert(PageShim("newstv-shim"));
 
     QWebEngineSettings* settings = profile->settings();
     settings->setDefaultTextEncoding("GBK");

@@ -41,18 +41,18 @@ QString PageShimScript() {
     return QString::fromUtf8(kScript).arg(kStatusPrefix, kParsedMessage);
 }
 
-}  // namespace controls::qt
-
-namespace controls::qt {
-
-QWebEngineScript PageShimForOnePage() {
+QWebEngineScript PageShim(const QString& name) {
     QWebEngineScript shim;
-    shim.setName("newstv-shim-page");
+    shim.setName(name);
     shim.setInjectionPoint(QWebEngineScript::DocumentCreation);
     shim.setWorldId(QWebEngineScript::MainWorld);
     shim.setRunsOnSubFrames(true);
     shim.setSourceCode(PageShimScript());
     return shim;
+}
+
+QWebEngineScript PageShimForOnePage() {
+    return PageShim("newstv-shim-page");
 }
 
 }  // namespace controls::qt

@@ -16,6 +16,8 @@ inline const QString kStatusPrefix = QStringLiteral("\x01newstv-status\x01");
 inline const QString kParsedMessage = QStringLiteral("\x01newstv-parsed\x01");
 
 QString PageShimScript();
+// The shim as a script named `name`, for a profile's or a page's scripts.
+QWebEngineScript PageShim(const QString& name);
 // The shim as a script of one page: the profile's scripts do not reach the
 // renderer that replaces a crashed one (Qt 6.4), the page's own do.
 QWebEngineScript PageShimForOnePage();

@@ -34,11 +34,13 @@ std::vector<kit::Text> Headlines(const std::string& front_page) {
     return titles;
 }
 
-class ShowTest : public WindowTest {};
+class ShowTest : public WindowTest {
+  protected:
+    ShowTest() { clock.start(); }
+    QElapsedTimer clock;  // from the test's start
+};
 
 TEST_F(ShowTest, LeftAloneItShowsTheHeadlinesThenArticlesInTurn) {
-    QElapsedTimer clock;
-    clock.start();
     StartProgram();
     TForm1& form = *app::Form1;
     ScrollStatusLog log(form, clock);
@@ -102,8 +104,6 @@ TEST_F(ShowTest, LeftAloneItShowsTheHeadlinesThenArticlesInTurn) {
 // scrolling at its pace. 200 steps take about 3 s at one step each 15 ms; a
 // page throttled to one step a second would need over three minutes.
 TEST_F(ShowTest, AScrollPageCoveredByTheChannelWindowKeepsItsPace) {
-    QElapsedTimer clock;
-    clock.start();
     StartProgram();
     TForm1& form = *app::Form1;
     ScrollStatusLog log(form, clock);
@@ -142,8 +142,6 @@ TEST_F(ShowTest, AScrollPageCoveredByTheChannelWindowKeepsItsPace) {
 
 TEST_F(ShowTest, AKilledRendererOfTheScrollDisplayComesBackAndTheNextArticleFollows) {
     kit::ResetShowStats();
-    QElapsedTimer clock;
-    clock.start();
     StartProgram();
     TForm1& form = *app::Form1;
     ScrollStatusLog log(form, clock);
