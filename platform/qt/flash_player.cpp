@@ -134,7 +134,7 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
     settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
     page_->setBackgroundColor(Qt::black);
     view_->setPage(page_);
-    LogRendererPidOf(page_, (owner ? owner->Name() + "." : std::string()) + Name());
+    LogRendererPidOf(page_, *this);
 
     const QString ruffle = RuffleDir();
     if (ruffle.isEmpty()) {

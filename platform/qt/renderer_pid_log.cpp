@@ -3,12 +3,17 @@
 #include <QWebEnginePage>
 
 #include <memory>
+#include <string>
 
 #include "kit/application.h"
+#include "kit/component.h"
+#include "kit/form.h"
 
 namespace controls::qt {
 
-void LogRendererPidOf(QWebEnginePage* page, const std::string& name) {
+void LogRendererPidOf(QWebEnginePage* page, const kit::TComponent& control) {
+    const kit::TForm* form = control.Owner();
+    const std::string name = (form ? form->Name() + "." : std::string()) + control.Name();
     // The engine tells no change of process in this Qt version; a finished
     // load is when a new one shows.
     auto logged = std::make_shared<qint64>(0);

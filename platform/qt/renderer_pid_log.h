@@ -2,14 +2,16 @@
 // (bench/footprint.sh) names each process of the program after its view.
 #pragma once
 
-#include <string>
-
 class QWebEnginePage;
+
+namespace kit {
+class TComponent;
+}
 
 namespace controls::qt {
 
-// From now on, whenever a load of page ends in another renderer process than
-// the one logged last: "web view NAME: renderer pid N".
-void LogRendererPidOf(QWebEnginePage* page, const std::string& name);
+// From now on, whenever a load of the control's page ends in another renderer
+// process than the one logged last: "web view FORM.CONTROL: renderer pid N".
+void LogRendererPidOf(QWebEnginePage* page, const kit::TComponent& control);
 
 }  // namespace controls::qt

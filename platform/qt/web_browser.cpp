@@ -99,7 +99,7 @@ QtWebBrowser::QtWebBrowser(kit::TForm* owner, Text name)
     page_ = new BrowserPage(*this, view_);
     view_->setPage(page_);
     RegisterSaveSink(page_, this);
-    LogRendererPidOf(page_, (owner ? owner->Name() + "." : std::string()) + Name());
+    LogRendererPidOf(page_, *this);
     QObject::connect(page_, &QWebEnginePage::loadingChanged, view_,
                      [this](const QWebEngineLoadingInfo& info) { PageLoading(info); });
     QObject::connect(page_, &QWebEnginePage::loadProgress, view_,
