@@ -13,11 +13,16 @@ kit::Text StoredName(const kit::Text& movie_name) {
     return movie_name;
 }
 
+bool EndsItsLastLine(const kit::Text& text) {
+    const kit::Text lines = text.substr(0, text.find('\0'));
+    return !lines.empty() && (lines.back() == '\r' || lines.back() == '\n');
+}
+
 bool IsPlainFileName(const kit::Text& name) {
     if (name.empty()) return false;
     if (name.find_first_of("/\\:") != kit::Text::npos) return false;
     if (name.find("..") != kit::Text::npos) return false;
-    return kit::IsValidAnsi(name);
+    return kit::HostName(name).has_value();
 }
 
 kit::Text MoviePath(const kit::Text& name) {

@@ -46,7 +46,15 @@ class Tqivdownserver : public kit::TForm {
     bool ReadRequest();
     void RefuseRequest(const std::string& why);
     void DownloadFailed(const kit::Text& stored);
+    void StoreFailed(const kit::Text& stored, const std::string& why);
+
+    // A request file still being written: logged once per content, and its
+    // reads counted while it stays the same.
+    struct UnfinishedRequest {
+        kit::Text bytes;
+        int reads = 0;
+    };
 
     bool download_in_flight_ = false;
-    std::optional<kit::Text> short_request_seen_;  // logged once per content
+    std::optional<UnfinishedRequest> unfinished_request_;
 };

@@ -1,12 +1,12 @@
 // The download queue: a request file names an address and a movie name; the
 // loader fetches it, the document is stored under the name and played.
 // ListBox1's line count is the queue's state: more than 2 lines means ready.
-#include "state/shared_state.h"
 #include "channel/movie_names.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
 #include "kit/files.h"
 #include "kit/show_log.h"
+#include "state/shared_state.h"
 
 namespace {
 
@@ -29,30 +29,45 @@ void Tqivdownserver::Timer11Timer(kit::TObject* /*Sender*/) {
 }
 
 // Reads the request file into ListBox1 and starts the download. A file of
-// fewer than two lines is still being written, or is no request yet: it stays
-// where it is, the queue stays as it was, and the next tick reads it again.
-// Returns false in that case.
+// fewer than two lines, or whose second line has no line end yet, is still
+// being written, or is no request yet: it stays where it is, the queue stays
+// as it was, and the next tick reads it again. Returns false in that case.
 bool Tqivdownserver::ReadRequest() {
     const auto bytes = kit::ReadFileBytes(channel::QueueFile);
     kit::TStrings lines;
     if (bytes) lines.SetText(*bytes);
-    if (lines.Count() < 2) {
-        const kit::Text seen = bytes.value_or("");
-        if (!short_request_seen_ || *short_request_seen_ != seen) {
+    const kit::Text seen = bytes.value_or("");
+    const bool unfinished = lines.Count() == 2 && !channel::EndsItsLastLine(seen);
+    if (lines.Count() < 2 || unfinished) {
+        if (!unfinished_request_ || unfinished_request_->bytes != seen) {
+            unfinished_request_ = UnfinishedRequest{seen, 0};
             kit::Log("channel: request file " + std::string(channel::QueueFile) + " has " +
-                     std::to_string(lines.Count()) + " line(s); read again at the next tick");
+                     std::to_string(lines.Count()) + " line(s)" +
+                     (unfinished ? ", the second without its line end," : "") +
+                     " read again at the next tick");
         }
-        short_request_seen_ = seen;
-        return false;
+        // A writer that never ends its last line: the same bytes for a few
+        // seconds mean it is done.
+        if (!unfinished || ++unfinished_request_->reads < channel::kUnfinishedRequestReads) {
+            return false;
+        }
+        kit::Log("channel: request file " + std::string(channel::QueueFile) + " unchanged for " +
+                 std::to_string(channel::kUnfinishedRequestReads) +
+                 " reads; taken without the line end");
     }
-    short_request_seen_.reset();
+    unfinished_request_.reset();
     ListBox1->Items().Assign(lines.Lines());
     app::DownloadUrl = ListBox1->Items()[0];
     app::MovieName = ListBox1->Items()[1];
     if (!channel::IsPlainFileName(app::MovieName)) {
-        RefuseRequest(kit::IsValidAnsi(app::MovieName)
+        RefuseRequest(kit::HostName(app::MovieName)
                           ? "is not a plain file name in the current directory"
-                          : "is not valid GBK text");
+                          : "has no form in the file system's encoding (not GBK text)");
+        return true;
+    }
+    // Storing through a link would write wherever it points.
+    if (kit::IsSymlink(channel::StoredName(app::MovieName))) {
+        RefuseRequest("is a symbolic link in the movie folder");
         return true;
     }
     Button1->Click();
@@ -85,10 +100,19 @@ void Tqivdownserver::WebBrowser1DocumentComplete(kit::TObject* /*Sender*/,
         DownloadFailed(stored);
         return;
     }
+    // A link may have come while the document loaded.
+    if (kit::IsSymlink(stored)) {
+        RefuseRequest("is a symbolic link in the movie folder");
+        return;
+    }
     if (kit::FileExists(stored)) {
         kit::Log("channel: " + Utf8(stored) + " exists already; kept as it is");
     } else {
-        WebBrowser1->SaveDocument(app::ToUrlBuffer(stored));
+        std::string why;
+        if (!WebBrowser1->SaveDocument(app::ToUrlBuffer(stored), &why)) {
+            StoreFailed(stored, why);
+            return;
+        }
         kit::NoteShow(kit::ShowEvent::DownloadStored,
                       Utf8(stored) + " from " + Utf8(app::DownloadUrl));
     }
@@ -117,6 +141,16 @@ void Tqivdownserver::DownloadFailed(const kit::Text& stored) {
     ListBox1->Items().Add(kit::Utf8ToAnsi("下载失败: ") + kit::Utf8ToAnsi(why));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(app::DownloadUrl) + " for " + Utf8(stored) + ": " + why, "load-failed");
+    kit::DeleteFile(channel::QueueFile);
+}
+
+// Nothing was stored (a full disk, a name the file system refuses): nothing
+// to list or play. The request goes and the queue is ready for the next one.
+void Tqivdownserver::StoreFailed(const kit::Text& stored, const std::string& why) {
+    ListBox1->Items().Add(kit::Utf8ToAnsi("保存失败: ") + kit::Utf8ToAnsi(why));
+    kit::NoteShow(kit::ShowEvent::DownloadRefused,
+                  Utf8(app::DownloadUrl) + " for " + Utf8(stored) + ": cannot store: " + why,
+                  "store-failed");
     kit::DeleteFile(channel::QueueFile);
 }
 

@@ -1,8 +1,9 @@
 // The channel window's start-up and its mouse rule.
-#include "state/shared_state.h"
 #include "channel/movie_names.h"
 #include "channel/qivdownserver.h"
+#include "kit/application.h"
 #include "kit/files.h"
+#include "state/shared_state.h"
 
 void Tqivdownserver::FormCreate(kit::TObject* /*Sender*/) {
     WebBrowser2->Navigate(app::ToUrlBuffer(app::ChannelPageUrl));
@@ -16,8 +17,14 @@ void Tqivdownserver::FormCreate(kit::TObject* /*Sender*/) {
     }
 
     // Every entry matching *.swf, folders too, in the order the search gives.
-    for (const auto& name : kit::FindEntries(kit::GetCurrentDir(), "*.swf")) {
+    // A name the program's GBK cannot hold could be neither played nor
+    // deleted under it: it is left out, and said so.
+    std::vector<std::string> left_out;
+    for (const auto& name : kit::FindEntries(kit::GetCurrentDir(), "*.swf", &left_out)) {
         ComboBox3->Items().Add(name);
+    }
+    for (const auto& name : left_out) {
+        kit::Log("channel: movie " + name + " left out: its name has no GBK form, or holds a \\");
     }
     if (ComboBox3->ItemIndex() >= ComboBox3->Items().Count() || ComboBox3->ItemIndex() < 0) {
         ComboBox3->SetItemIndex(0);

@@ -18,8 +18,9 @@ class TWebBrowser : public kit::TControl {
     // Cancels the pending navigation.
     virtual void Stop() = 0;
     // Writes the current document's bytes, as the server sent them, to path;
-    // done when the call returns. Silent when there is no document.
-    virtual void SaveDocument(const WideText& path) = 0;
+    // done when the call returns. False when nothing was written (no
+    // document, or the file system refused), with the reason in *why.
+    virtual bool SaveDocument(const WideText& path, std::string* why = nullptr) = 0;
 
     // How the navigation that completed last ended: read it inside
     // OnDocumentComplete. A failed load completes with an error document.

@@ -1,11 +1,18 @@
 #include "kit/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
 
+#include "kit/application.h"
 #include "kit/directory_order.h"
 
 namespace kit {
@@ -28,10 +35,109 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
         return false;
     }
     if (name.empty()) return false;
-    const bool same = pattern.front() == '?' ||
-                      std::tolower(static_cast<unsigned char>(pattern.front())) ==
-                          std::tolower(static_cast<unsigned char>(name.front()));
+    const bool same =
+        pattern.front() == '?' || std::tolower(static_cast<unsigned char>(pattern.front())) ==
+                                      std::tolower(static_cast<unsigned char>(name.front()));
     return same && WildcardMatch(pattern.substr(1), name.substr(1));
+}
+
+// The host path of UTF-8 text already converted: drives under the drive root.
+fs::path MapHost(std::string host) {
+    for (char& c : host) {
+        if (c == '\\') c = '/';
+    }
+    const bool has_drive =
+        host.size() >= 2 && host[1] == ':' && std::isalpha(static_cast<unsigned char>(host[0]));
+    if (!has_drive) return fs::path(host);
+    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(host[0])));
+    std::string rest = host.substr(2);
+    while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+    return DriveRoot() / std::string(1, drive) / rest;
+}
+
+// Length of the valid UTF-8 sequence at the start of s, 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (s.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if (lead == 0xE0 && byte(1) < 0xA0) return 0;
+    if (lead == 0xED && byte(1) > 0x9F) return 0;
+    if (lead == 0xF0 && byte(1) < 0x90) return 0;
+    if (lead == 0xF4 && byte(1) > 0x8F) return 0;
+    return length;
+}
+
+// A host name for the log: valid UTF-8 as it is, other bytes as \xNN.
+std::string Printable(std::string_view name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    while (!name.empty()) {
+        const std::size_t length = Utf8SequenceLength(name);
+        if (length == 0) {
+            const auto byte = static_cast<unsigned char>(name.front());
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+            name.remove_prefix(1);
+        } else {
+            out.append(name.substr(0, length));
+            name.remove_prefix(length);
+        }
+    }
+    return out;
+}
+
+bool Fail(std::string* why, std::string text) {
+    if (why) *why = std::move(text);
+    return false;
+}
+
+bool Errno(std::string* why, const fs::path& path) {
+    return Fail(why, std::strerror(errno) + std::string(" (") + path.filename().string() + ")");
+}
+
+// A new file of its own next to `target`: a name nobody can have guessed,
+// opened exclusively and never through a link.
+int OpenPartFile(const fs::path& target, fs::path& part) {
+    static std::mt19937_64 random{std::random_device{}()};
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[17];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+        // Hidden, and no movie pattern matches it.
+        part = folder / (std::string(".newstv-") + suffix + ".part");
+        const int fd =
+            ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 }  // namespace
@@ -45,43 +151,68 @@ fs::path DriveRoot() {
     return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "newstv" / "drives";
 }
 
-void SetDriveRoot(fs::path root) { DriveRootOverride() = std::move(root); }
+void SetDriveRoot(fs::path root) {
+    DriveRootOverride() = std::move(root);
+}
+
+std::optional<std::string> HostName(std::string_view gbk) {
+    std::string utf8 = AnsiToUtf8(gbk);
+    // The conversions replace what they cannot convert: only a round trip
+    // shows that nothing was.
+    if (Utf8ToAnsi(utf8) != gbk) return std::nullopt;
+    return utf8;
+}
+
+std::optional<Text> ProgramName(std::string_view utf8) {
+    Text gbk = Utf8ToAnsi(utf8);
+    if (AnsiToUtf8(gbk) != utf8) return std::nullopt;
+    return gbk;
+}
+
+std::optional<fs::path> HostPath(std::string_view path) {
+    auto host = HostName(path);
+    if (!host) return std::nullopt;
+    return MapHost(std::move(*host));
+}
 
 fs::path MapPath(std::string_view path) {
-    std::string host(path);
-    for (char& c : host) {
-        if (c == '\\') c = '/';
-    }
-    const bool has_drive = host.size() >= 2 && host[1] == ':' &&
-                           std::isalpha(static_cast<unsigned char>(host[0]));
-    if (!has_drive) return fs::path(host);
-    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(host[0])));
-    std::string rest = host.substr(2);
-    while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-    return DriveRoot() / std::string(1, drive) / rest;
+    // Converted before the backslashes are turned: in GBK a "\" byte can be
+    // the second half of a character.
+    return MapHost(AnsiToUtf8(path));
 }
 
 bool FileExists(std::string_view path) {
     std::error_code ec;
-    return fs::is_regular_file(MapPath(path), ec);
+    const auto host = HostPath(path);
+    return host && fs::is_regular_file(*host, ec);
+}
+
+bool IsSymlink(std::string_view path) {
+    std::error_code ec;
+    const auto host = HostPath(path);
+    return host && fs::is_symlink(fs::symlink_status(*host, ec));
 }
 
 bool DeleteFile(std::string_view path) {
     std::error_code ec;
-    const fs::path host = MapPath(path);
-    return fs::is_regular_file(host, ec) && fs::remove(host, ec);
+    const auto host = HostPath(path);
+    return host && fs::is_regular_file(*host, ec) && fs::remove(*host, ec);
 }
 
 std::optional<std::uintmax_t> FileSize(std::string_view path) {
     std::error_code ec;
-    const auto size = fs::file_size(MapPath(path), ec);
+    const auto host = HostPath(path);
+    if (!host) return std::nullopt;
+    const auto size = fs::file_size(*host, ec);
     if (ec) return std::nullopt;
     return size;
 }
 
 std::optional<std::string> ReadFileBytes(std::string_view path) {
     std::error_code ec;
-    const fs::path host = MapPath(path);
+    const auto mapped = HostPath(path);
+    if (!mapped) return std::nullopt;
+    const fs::path& host = *mapped;
     if (fs::is_directory(host, ec)) return std::nullopt;
     std::ifstream in(host, std::ios::binary);
     if (!in) return std::nullopt;
@@ -96,29 +227,70 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
     return bytes;
 }
 
-bool WriteFileBytes(std::string_view path, std::string_view bytes) {
-    const fs::path host = MapPath(path);
+bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* why) {
+    const auto mapped = HostPath(path);
+    if (!mapped) return Fail(why, "the name has no form in the file system's encoding");
+    const fs::path& host = *mapped;
     std::error_code ec;
     if (host.has_parent_path()) fs::create_directories(host.parent_path(), ec);
-    std::ofstream out(host, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+    if (fs::is_symlink(fs::symlink_status(host, ec)))
+        return Fail(why, "the name is a symbolic link");
+
+    fs::path part;
+    const int fd = OpenPartFile(host, part);
+    if (fd < 0) return Errno(why, host);
+    int error = WriteAll(fd, bytes) ? 0 : errno;
+    // close() reports what the file system could not keep (a full disk on NFS).
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        errno = error;
+        const bool result = Errno(why, host);
+        ::unlink(part.c_str());
+        return result;
+    }
+    // rename() replaces a link rather than writing through it; a link that
+    // came meanwhile is still refused, as the caller asked for a file.
+    if (fs::is_symlink(fs::symlink_status(host, ec))) {
+        ::unlink(part.c_str());
+        return Fail(why, "the name is a symbolic link");
+    }
+    if (::rename(part.c_str(), host.c_str()) != 0) {
+        const bool result = Errno(why, host);
+        ::unlink(part.c_str());
+        return result;
+    }
+    return true;
 }
 
 Text GetCurrentDir() {
     std::error_code ec;
-    return fs::current_path(ec).string();
+    const std::string host = fs::current_path(ec).string();
+    if (auto name = ProgramName(host)) return *name;
+    // Names relative to "." still reach the folder's files.
+    static std::string logged;
+    if (logged != host) {
+        logged = host;
+        Log("files: the current directory " + Printable(host) +
+            " has no GBK name; it is named \".\"");
+    }
+    return ".";
 }
 
-std::vector<Text> FindEntries(std::string_view directory, std::string_view pattern) {
+std::vector<Text> FindEntries(std::string_view directory, std::string_view pattern,
+                              std::vector<std::string>* left_out) {
     std::vector<Text> names;
     std::error_code ec;
-    for (fs::directory_iterator it(MapPath(directory), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (WildcardMatch(pattern, name)) names.push_back(name);
+    const auto host = HostPath(directory);
+    if (!host) return names;
+    for (fs::directory_iterator it(*host, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string host_name = it->path().filename().string();
+        if (!WildcardMatch(pattern, host_name)) continue;
+        auto name = ProgramName(host_name);
+        if (!name || host_name.find('\\') != std::string::npos) {
+            if (left_out) left_out->push_back(Printable(host_name));
+            continue;
+        }
+        names.push_back(std::move(*name));
     }
     // The host lists a folder in an order of its own; the forms get the
     // classic search's order.

@@ -1,6 +1,12 @@
 // Files as the forms name them. Windows-style paths ("c:\news.dat") map to the
 // host: drive letter X becomes the folder x/ under the drive root, backslashes
 // become slashes. Names relative to the current directory stay relative.
+//
+// The program's texts are GBK; the host's file names are UTF-8. Every name
+// is converted where a program path becomes a host path (MapPath, and so
+// every function here) and back where a host name becomes program text
+// (GetCurrentDir, FindEntries), so a Chinese movie name is a Chinese name on
+// disk, as other programs of the machine show it.
 #pragma once
 
 #include <cstdint>
@@ -18,23 +24,45 @@ namespace kit {
 std::filesystem::path DriveRoot();
 void SetDriveRoot(std::filesystem::path root);
 
+// GBK program text as a UTF-8 host name, and back; nullopt when the text does
+// not convert without loss (bytes that are not GBK or not UTF-8, characters
+// GBK lacks).
+std::optional<std::string> HostName(std::string_view gbk);
+std::optional<Text> ProgramName(std::string_view utf8);
+
+// The host path of a program path; nullopt when it does not convert.
+std::optional<std::filesystem::path> HostPath(std::string_view path);
+// The same for callers that hand the path on as it is: a path that does not
+// convert maps to one with U+FFFD in place of what did not, naming no file
+// the program wrote.
 std::filesystem::path MapPath(std::string_view path);
 
-bool FileExists(std::string_view path);       // a regular file, not a directory
-bool DeleteFile(std::string_view path);        // result for the curious; forms ignore it
+bool FileExists(std::string_view path);  // a regular file, not a directory (links followed)
+bool IsSymlink(std::string_view path);   // the name itself is a symbolic link, dangling or not
+bool DeleteFile(std::string_view path);  // result for the curious; forms ignore it
 std::optional<std::uintmax_t> FileSize(std::string_view path);
 
 // Whole file as bytes; nullopt when it cannot be opened.
 std::optional<std::string> ReadFileBytes(std::string_view path);
-// Writes the bytes exactly, creating missing parent folders. False on failure.
-bool WriteFileBytes(std::string_view path, std::string_view bytes);
+// Writes the bytes exactly, creating missing parent folders. The bytes go to
+// a new file of their own in the same folder (created exclusively, never
+// through a link), renamed onto the name once complete: a reader never sees
+// half a file, a failed write leaves the old file as it was, and a symbolic
+// link at the name is refused, not followed. False on failure, with the
+// reason in *why when given.
+bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* why = nullptr);
 
 // The current directory as the program names it (no trailing separator).
+// A folder whose name GBK cannot hold is named "." (logged once).
 Text GetCurrentDir();
 
 // Names of the entries of a directory that match a pattern with '*' and '?'
 // wildcards, compared without regard to ASCII case, every kind of entry, in
-// the order of the classic directory index (kit/directory_order.h).
-std::vector<Text> FindEntries(std::string_view directory, std::string_view pattern);
+// the order of the classic directory index (kit/directory_order.h). Host
+// names that have no GBK form, or hold a "\" (which the program's paths take
+// as a separator), are left out; they go to *left_out when given, as UTF-8
+// with other bytes written \xNN.
+std::vector<Text> FindEntries(std::string_view directory, std::string_view pattern,
+                              std::vector<std::string>* left_out = nullptr);
 
 }  // namespace kit

@@ -177,8 +177,12 @@ void QtWebBrowser::Stop() {
     page_->triggerAction(QWebEnginePage::Stop);
 }
 
-void QtWebBrowser::SaveDocument(const WideText& path) {
-    if (document_) kit::WriteFileBytes(kit::FromWide(path), *document_);
+bool QtWebBrowser::SaveDocument(const WideText& path, std::string* why) {
+    if (!document_) {
+        if (why) *why = "no document";
+        return false;
+    }
+    return kit::WriteFileBytes(kit::FromWide(path), *document_, why);
 }
 
 void QtWebBrowser::PageLoading(const QWebEngineLoadingInfo& info) {

@@ -36,7 +36,7 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
 
     void Navigate(const WideText& address) override;
     void Stop() override;
-    void SaveDocument(const WideText& path) override;
+    bool SaveDocument(const WideText& path, std::string* why = nullptr) override;
     QWidget* Widget() override;
     bool CoversWhatLiesBeneath() const override { return true; }
     // A covered page still loads, runs its scripts at full speed and saves.

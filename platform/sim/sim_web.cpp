@@ -115,10 +115,14 @@ void SimWebBrowser::Stop() {
     loading_ = false;
 }
 
-void SimWebBrowser::SaveDocument(const WideText& path) {
+bool SimWebBrowser::SaveDocument(const WideText& path, std::string* why) {
     const Text file = kit::FromWide(path);
     platform_.Trace().push_back(Name() + ".Save " + file);
-    if (document_) kit::WriteFileBytes(file, *document_);
+    if (!document_) {
+        if (why) *why = "no document";
+        return false;
+    }
+    return kit::WriteFileBytes(file, *document_, why);
 }
 
 void SimWebBrowser::RaiseStatus(const Text& text) {

@@ -68,7 +68,7 @@ class SimWebBrowser : public TWebBrowser {
 
     void Navigate(const WideText& address) override;
     void Stop() override;
-    void SaveDocument(const WideText& path) override;
+    bool SaveDocument(const WideText& path, std::string* why = nullptr) override;
 
     // What a test can make the page or the user do.
     void SetWindowStatus(const Text& text);  // a page script's window.status

@@ -163,7 +163,7 @@ TEST_F(ChannelQueue, FailedFetchStoresNothingAndTheQueueIsReadyAgain) {
 TEST_F(ChannelQueue, RequestWaitingAtStartIsStartedBeforeThePlaylistIsBuilt) {
     AddMovie("a.swf");
     Serve(kUrl, 300);
-    DropRequest(kUrl + "\nnew.");
+    DropRequest(kUrl + "\nnew.\n");
     Start();
     EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, "new."}));
     const auto calls = Calls({"WebBrowser1.Navigate " + kUrl, "ShockwaveFlash1.Movie"});
