@@ -197,8 +197,9 @@ void FlashPlayer::RendererEnded(int status, int exit_code) {
     const auto how = static_cast<QWebEnginePage::RenderProcessTerminationStatus>(status);
     if (how == QWebEnginePage::NormalTerminationStatus || !engine_started_) return;
     kit::NoteShow(kit::ShowEvent::RendererRestarted,
-                  Name() + " " + (movie_.empty() ? std::string("(no movie)") : movie_) + " (" +
-                      DescribeRendererEnd(how, exit_code) + ")");
+                  Name() + " " +
+                      (movie_.empty() ? std::string("(no movie)") : kit::AnsiToUtf8(movie_)) +
+                      " (" + DescribeRendererEnd(how, exit_code) + ")");
     QTimer::singleShot(0, view_, [this] {
         pending_.clear();
         LoadHost();
@@ -223,7 +224,8 @@ void FlashPlayer::Report(const QString& line) {
         if (parts.size() < 4 || age < 0 || age > kLatestReportMs) age = 0;
         watch_.Frame(Now() - age, parts.value(2).toInt());
     } else if (kind == "error" && parts.value(1).toInt() == generation_ && generation_ != 0) {
-        kit::Log("Flash player: cannot play " + movie_ + ": " + line.section(':', 2).toStdString());
+        kit::Log("Flash player: cannot play " + kit::AnsiToUtf8(movie_) + ": " +
+                 line.section(':', 2).toStdString());
         watch_.Failed();
     }
 }
@@ -263,10 +265,29 @@ void FlashPlayer::LoadMovie() {
     // The previous movie's file is no longer needed.
     QFile::remove(movies_.filePath(QString("movie-%1.swf").arg(generation - 2)));
 
-    QFile file(QString::fromStdString(kit::MapPath(movie_).string()));
+    const auto host = kit::HostPath(movie_);
+    QFile file(host ? QFile::decodeName(host->c_str()) : QString());
+    const QFileInfo info(file);
+    const RefusedMovie identity{info.absoluteFilePath().toStdString(), info.size(),
+                                info.lastModified().toMSecsSinceEpoch()};
     SwfFrames swf;
-    const bool readable = QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly);
+    if (info.isFile() && refused_.count(identity)) {
+        // Refused before and unchanged since: not read again.
+        watch_.Failed();
+        Run(QString("newstv.clear(%1)").arg(generation));
+        return;
+    }
+    if (info.isFile() && info.size() > kMaxMovieBytes) {
+        swf.refused = "a file of over " + std::to_string(kMaxMovieBytes / (1024 * 1024)) + " MB";
+    }
+    const bool readable = swf.refused.empty() && info.isFile() && file.open(QIODevice::ReadOnly);
     if (!readable || !PrepareSwf(file.readAll(), swf)) {
+        if (!swf.refused.empty()) {
+            // Logged once: the cycle comes back to it every round.
+            refused_.insert(identity);
+            kit::Log("Flash player: refused " + kit::AnsiToUtf8(movie_) + ": " + swf.refused +
+                     "; not read again while the file stays as it is");
+        }
         // No movie to show (no file, a folder, not a .swf): the stage is
         // emptied and the player reports that it does not play.
         watch_.Failed();
@@ -276,7 +297,7 @@ void FlashPlayer::LoadMovie() {
     const QString served = movies_.filePath(QString("movie-%1.swf").arg(generation));
     QFile out(served);
     if (!out.open(QIODevice::WriteOnly) || out.write(swf.movie) != swf.movie.size()) {
-        kit::Log("Flash player: cannot prepare " + movie_);
+        kit::Log("Flash player: cannot prepare " + kit::AnsiToUtf8(movie_));
         watch_.Failed();
         return;
     }

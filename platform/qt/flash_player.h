@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "controls/shockwave_flash.h"
@@ -61,6 +64,10 @@ class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
     // The folders this player's page may read (Ruffle's, movies_).
     std::vector<std::filesystem::path> readable_;
     FrameWatch watch_;
+    // Movies refused for their size, by file, size and time of change: the
+    // cycle passes them without reading them again until they change.
+    using RefusedMovie = std::tuple<std::string, qint64, qint64>;
+    std::set<RefusedMovie> refused_;
     kit::Text movie_;
     bool playing_ = false;
     bool engine_started_ = false;

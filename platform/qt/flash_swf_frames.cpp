@@ -1,5 +1,7 @@
 #include "platform/qt/flash_swf_frames.h"
 
+#include <zlib.h>
+
 #include <QtEndian>
 
 namespace controls::qt {
@@ -44,16 +46,64 @@ QByteArray FrameReport(int frame) {
     return TagHeader(kTagDoAction, static_cast<int>(actions.size())) + actions;
 }
 
-// The uncompressed body behind the 8-byte header; empty when unreadable.
-QByteArray Body(const QByteArray& original, quint32 declared_length) {
+// Inflates a zlib stream, handing each piece of output to `take`; stops when
+// `take` says so. False when the stream is damaged or cut short.
+template <typename Take>
+bool Inflate(const QByteArray& compressed, Take take) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    char piece[64 * 1024];
+    int rc = Z_OK;
+    bool more = true;
+    while (more && rc == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(piece);
+        stream.avail_out = sizeof piece;
+        rc = inflate(&stream, Z_NO_FLUSH);
+        const auto produced = static_cast<qsizetype>(sizeof piece - stream.avail_out);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        more = take(piece, produced);
+        // No progress without more input: the stream was cut short.
+        if (rc == Z_OK && produced == 0 && stream.avail_in == 0) rc = Z_BUF_ERROR;
+    }
+    inflateEnd(&stream);
+    return rc == Z_STREAM_END || !more;
+}
+
+enum class BodyOf { Read, Unreadable, TooLarge };
+
+// The uncompressed body behind the 8-byte header. The first pass only counts
+// (nothing is kept, whatever the movie claims), the second fills a buffer of
+// the size found.
+BodyOf Body(const QByteArray& original, QByteArray& body) {
     const char kind = original[0];
-    if (kind == 'F') return original.mid(8);
-    if (kind != 'C' || declared_length < 8) return {};
-    // qUncompress wants the expected size in front, big-endian.
-    QByteArray framed(4, '\0');
-    qToBigEndian<quint32>(declared_length - 8, framed.data());
-    framed.append(original.mid(8));
-    return qUncompress(framed);
+    const quint32 declared = qFromLittleEndian<quint32>(original.constData() + 4);
+    if (kind == 'F') {
+        if (original.size() > kMaxMovieBytes) return BodyOf::TooLarge;
+        body = original.mid(8);
+        return BodyOf::Read;
+    }
+    if (kind == 'Z') {
+        // Not read here; the player inflates it by what its header says.
+        return declared > kMaxMovieBytes ? BodyOf::TooLarge : BodyOf::Unreadable;
+    }
+    const QByteArray compressed = original.mid(8);
+    qint64 size = 0;
+    bool too_large = false;
+    const bool whole = Inflate(compressed, [&](const char*, qsizetype n) {
+        size += n;
+        too_large = size + 8 > kMaxMovieBytes;
+        return !too_large;
+    });
+    if (too_large) return BodyOf::TooLarge;
+    if (!whole || size == 0) return BodyOf::Unreadable;
+    body.reserve(static_cast<qsizetype>(size));
+    Inflate(compressed, [&](const char* piece, qsizetype n) {
+        body.append(piece, n);
+        return true;
+    });
+    return BodyOf::Read;
 }
 
 }  // namespace
@@ -65,9 +115,19 @@ bool PrepareSwf(const QByteArray& original, SwfFrames& out) {
         (original[0] != 'F' && original[0] != 'C' && original[0] != 'Z')) {
         return false;
     }
-    const quint32 declared = qFromLittleEndian<quint32>(original.constData() + 4);
-    const QByteArray body = Body(original, declared);
-    if (body.isEmpty()) return true;  // LZMA or damaged: played as it is
+    QByteArray body;
+    switch (Body(original, body)) {
+        case BodyOf::TooLarge:
+            out.movie.clear();
+            out.refused = "larger than " + std::to_string(kMaxMovieBytes / (1024 * 1024)) +
+                          " MB uncompressed";
+            return false;
+        case BodyOf::Unreadable:
+            return true;  // LZMA or damaged: played as it is
+        case BodyOf::Read:
+            break;
+    }
+    if (body.isEmpty()) return true;
     const int rect = RectBytes(static_cast<unsigned char>(body[0]));
     if (body.size() < rect + 4) return true;
     out.frame_rate = qFromLittleEndian<quint16>(body.constData() + rect) / 256.0;

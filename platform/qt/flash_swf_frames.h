@@ -4,8 +4,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <string>
 
 namespace controls::qt {
+
+// The most a movie may take uncompressed. A compressed movie is inflated in a
+// stream that stops here, so one that would inflate to gigabytes costs no
+// more memory than a small one; it is refused.
+inline constexpr qint64 kMaxMovieBytes = 64 * 1024 * 1024;
 
 struct SwfFrames {
     // The movie as handed to the player: uncompressed, with the frame reports
@@ -17,9 +23,12 @@ struct SwfFrames {
     // actions the player never runs (ActionScript 3) and for those we cannot
     // read (LZMA-compressed, damaged).
     bool reports_frames = false;
+    // Why the movie is not played at all ("" when it is): over kMaxMovieBytes
+    // uncompressed.
+    std::string refused;
 };
 
-// False when the bytes are no .swf at all.
+// False when the bytes are no .swf at all, or a movie refused (see refused).
 bool PrepareSwf(const QByteArray& original, SwfFrames& out);
 
 }  // namespace controls::qt

@@ -17,12 +17,15 @@
 #include <QWidget>
 #include <QtEndian>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "platform/qt/factories.h"
 #include "platform/qt/flash_player.h"
 #include "platform/qt/flash_swf_frames.h"
 #include "platform/qt/real_audio_player.h"
+#include "window/channel_swf_bomb.h"
 
 namespace {
 
@@ -371,6 +374,54 @@ TEST(ChannelSwfFrames, MoviesWithoutFrameActionsOrUnreadableArePlayedAsTheyAre) 
         EXPECT_FALSE(swf.reports_frames) << c.what;
         EXPECT_EQ(swf.movie, c.bytes) << c.what;
     }
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+long StatusKb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+    }
+    return -1;
+}
+
+// A movie that inflates past the cap is refused while it inflates: the
+// memory it takes is a buffer, not what its header or its stream claims.
+TEST(ChannelSwfFrames, MoviesThatWouldInflatePastTheCapAreRefusedInBoundedMemory) {
+    Media media;
+    QByteArray lzma_giant = MovieBytes(media, "plain.swf", {"3"});
+    lzma_giant[0] = 'Z';
+    qToLittleEndian<quint32>(0xFFFFFFFFu, lzma_giant.data() + 4);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a zlib stream of 256 MB", window_testing::SwfBomb(qint64(256) << 20)},
+        {"a zlib stream just past the cap", window_testing::SwfBomb(controls::qt::kMaxMovieBytes)},
+        {"LZMA declaring 4 GiB", lzma_giant},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(c.bytes.size(), 2 * 1024 * 1024) << "a small file";
+        // The peak resident size counts from here (writing 5 resets it).
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before_kb = StatusKb("VmRSS");
+        ASSERT_GT(before_kb, 0);
+        controls::qt::SwfFrames swf;
+        EXPECT_FALSE(controls::qt::PrepareSwf(c.bytes, swf));
+        EXPECT_EQ(swf.refused, "larger than 64 MB uncompressed");
+        EXPECT_TRUE(swf.movie.isEmpty());
+        const long peak_kb = StatusKb("VmHWM");
+        std::printf("[ swf bomb ] %s: peak %ld kB over %ld kB before\n", c.what,
+                    peak_kb - before_kb, before_kb);
+        EXPECT_LT(peak_kb - before_kb, 100 * 1024) << "under 100 MB";
+    }
+    // Just under the cap is a movie (a damaged one: zeros are no tags).
+    controls::qt::SwfFrames swf;
+    EXPECT_TRUE(
+        controls::qt::PrepareSwf(window_testing::SwfBomb(controls::qt::kMaxMovieBytes - 8), swf));
+    EXPECT_TRUE(swf.refused.empty());
 }
 
 }  // namespace

@@ -12,13 +12,16 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "channel/qivdownserver.h"
 #include "newsbrowser/form1.h"
 #include "platform/qt/flash_player.h"
 #include "platform/qt/real_audio_player.h"
 #include "state/shared_state.h"
+#include "window/channel_swf_bomb.h"
 #include "window/support/foreign_window.h"
 #include "window/support/window_test.h"
 
@@ -154,6 +157,76 @@ TEST_F(ChannelShow, RequestFileFetchesAMovieFromThePortalServer) {
     EXPECT_EQ(channel().ShockwaveFlash1->Movie(), Dir() + "\\" + stored);
     ASSERT_TRUE(WaitFor([&] { return channel().ShockwaveFlash1->TotalFrames() == 36; }, 5000));
     EXPECT_TRUE(Frames(2, 10000)) << "the fetched movie plays";
+}
+
+// Names on disk are UTF-8, as Linux tools show them; the playlist holds
+// them in GBK. A movie copied in by hand under a Chinese name plays, one
+// requested under a Chinese name is stored under UTF-8 bytes and plays, and
+// the scan orders them by their characters.
+TEST_F(ChannelShow, ChineseMovieNamesAreUtf8OnDiskAndPlay) {
+    Movie("b.swf", {"24", "--fps", "24"});
+    Movie("hand.swf", {"30", "--fps", "24", "--bg", "208030"});
+    ASSERT_TRUE(QFile::rename("hand.swf", QString::fromUtf8("中文.swf")));
+    StartChannel();
+    auto& flash = *channel().ShockwaveFlash1;
+    EXPECT_EQ(channel().ComboBox3->Items().Lines(),
+              (std::vector<kit::Text>{"b.swf", Gbk("中文.swf")}));
+
+    channel().ComboBox3->SetText(Gbk("中文.swf"));
+    channel().Button2->Click();
+    EXPECT_EQ(flash.Movie(), Dir() + "\\" + Gbk("中文.swf"));
+    ASSERT_TRUE(WaitFor([&] { return flash.TotalFrames() == 30; }, 20000)) << "the file was read";
+    EXPECT_TRUE(Frames(2, 20000)) << "the hand-copied movie plays";
+
+    PortalServer server = PortalServer::OnFreePorts();
+    const QString folder = QString(NEWSTV_BINARY_DIR) + "/demo-site/maker/channel-test";
+    QDir().mkpath(folder);
+    const QString served_name = QString("afu-%1.swf").arg(QCoreApplication::applicationPid());
+    Movie(folder + "/" + served_name, {"36", "--fps", "24", "--compress"});
+    const std::string url = server.Maker() + "/channel-test/" + served_name.toStdString();
+    ASSERT_TRUE(kit::WriteFileBytes("down.ini", url + "\r\n" + Gbk("阿福.") + "\r\n"));
+    ASSERT_TRUE(WaitFor([] { return !kit::FileExists("down.ini"); }, 20000));
+    QFile::remove(folder + "/" + served_name);
+
+    EXPECT_TRUE(std::filesystem::is_regular_file("阿福.swf")) << "UTF-8 bytes on disk";
+    EXPECT_FALSE(std::filesystem::exists(Gbk("阿福.swf"))) << "no GBK bytes on disk";
+    const kit::Text stored = Gbk("阿福.swf");
+    EXPECT_EQ(channel().ComboBox3->Items().Lines().back(), stored);
+    EXPECT_EQ(flash.Movie(), Dir() + "\\" + stored);
+    ASSERT_TRUE(WaitFor([&] { return flash.TotalFrames() == 36; }, 20000)) << "the file was read";
+    EXPECT_TRUE(Frames(2, 20000)) << "the fetched movie plays";
+    Screenshot(window(), "channel_chinese_name");
+
+    // The scan at the next start: by code point 中 (4E2D) comes before 阿
+    // (963F), where their GBK bytes (D6D0, B0A2) would put 阿 first.
+    EXPECT_EQ(kit::FindEntries(Dir(), "*.swf"),
+              (std::vector<kit::Text>{"b.swf", Gbk("中文.swf"), stored}));
+}
+
+// A movie that would inflate to gigabytes is refused once, and the cycle
+// passes it afterwards without reading it again.
+TEST_F(ChannelShow, AnInflationBombIsRefusedOnceAndPassedAfterwards) {
+    Movie("a.swf", {"12", "--stop", "--fps", "24"});
+    {
+        QFile bomb("bomb.swf");
+        ASSERT_TRUE(bomb.open(QIODevice::WriteOnly));
+        bomb.write(SwfBomb(qint64(256) << 20));
+    }
+    Movie("c.swf", {"12", "--stop", "--fps", "24"});
+    StartChannel();
+    ASSERT_EQ(channel().ComboBox3->Items().Lines(),
+              (std::vector<kit::Text>{"a.swf", "bomb.swf", "c.swf"}));
+    auto count = [this](const std::string& part) {
+        const auto& lines = platform().LogLines();
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    };
+    // The cycle plays a, bomb, a, bomb, ...: the bomb's turn comes twice.
+    ASSERT_TRUE(WaitFor([&] { return count("movie played: bomb.swf") >= 3; }, 90000));
+    EXPECT_EQ(count("Flash player: refused " + Dir() + "\\bomb.swf: larger than 64 MB"), 1)
+        << "logged once";
+    EXPECT_GE(count("movie played: a.swf"), 3) << "the show goes on";
 }
 
 TEST_F(ChannelShow, PressOnTheBackdropHidesAndTheMainWindowsBarsToggle) {
