@@ -4,12 +4,15 @@
 #include <ctime>
 
 #include "kit/exception.h"
+#include "kit/log_line.h"
 
 namespace kit {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(Platform& platform) : platform_(platform) { Application = this; }
+TApplication::TApplication(Platform& platform) : platform_(platform) {
+    Application = this;
+}
 
 TApplication::~TApplication() {
     // The platform lets go of the forms before they go, so that no paint or
@@ -49,15 +52,23 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
 void TApplication::ShowException(const std::exception& error) {
     Text message = error.what();
     if (message.empty() || message.back() != '.') message += '.';
-    Log("error: " + message);
+    // The framework's exceptions speak the code page of the forms; others
+    // (the library's) speak UTF-8 as the log does.
+    const bool ansi = dynamic_cast<const Exception*>(&error) != nullptr;
+    Log("error: " + (ansi ? AnsiToUtf8(message) : message));
     platform_.ErrorBox(Title, message);
 }
 
-Platform& CurrentPlatform() { return Application->GetPlatform(); }
+Platform& CurrentPlatform() {
+    return Application->GetPlatform();
+}
 
 void Log(const std::string& message) {
+    // The one door of every log line: whatever a page or a file put into the
+    // message stays on this line, as text.
+    const std::string line = EscapeControls(message);
     if (!Application) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+        std::fprintf(stderr, "%s\n", line.c_str());
         return;
     }
     const std::int64_t now = Application->GetPlatform().NowMs();
@@ -67,7 +78,7 @@ void Log(const std::string& message) {
     localtime_r(&wall, &tm);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
     Application->GetPlatform().Log(std::string(stamp) + " [+" + std::to_string(now) + " ms] " +
-                                   message);
+                                   line);
 }
 
 }  // namespace kit

@@ -13,7 +13,7 @@
 namespace kit {
 
 class TApplication {
-public:
+  public:
     explicit TApplication(Platform& platform);
     ~TApplication();
 
@@ -34,7 +34,7 @@ public:
     bool Terminated() const { return terminated_; }
 
     // Runs one event's handler. An exception escaping it ends the handler, is
-    // shown in an error box and logged; the program goes on.
+    // shown in the error box and logged; the program goes on.
     void Dispatch(const std::function<void()>& handler);
     void ShowException(const std::exception& error);
 
@@ -44,7 +44,7 @@ public:
 
     Text Title = "newstv";
 
-private:
+  private:
     void AddForm(std::unique_ptr<TForm> form);
 
     Platform& platform_;
@@ -53,11 +53,18 @@ private:
     bool terminated_ = false;
 };
 
+// An error box closes by itself after this long: errors never cover an
+// unattended screen for good. The platforms keep at most one box open; a
+// newer error replaces its text and gives it the full time again.
+inline constexpr int kErrorBoxCloseMs = 60000;
+
 // The one application object of the program (set while one exists).
 extern TApplication* Application;
 
 // Shorthands for the forms.
 Platform& CurrentPlatform();
+// One line of the log (UTF-8), time-stamped, its control characters escaped
+// (kit/log_line.h); to stderr while no application exists.
 void Log(const std::string& message);
 
 }  // namespace kit

@@ -51,10 +51,10 @@ fs::path DefaultLogFilePath() {
     fs::path state;
     if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/') {
         state = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
+    } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
         state = fs::path(home) / ".local" / "state";
     } else {
-        state = fs::temp_directory_path();
+        return {};  // no place of this user's: a shared temporary folder is none
     }
     return state / "newstv" / "newstv.log";
 }

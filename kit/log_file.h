@@ -20,7 +20,8 @@ class LogFile {
     explicit LogFile(std::filesystem::path path, std::uintmax_t max_bytes = kDefaultMaxBytes,
                      int kept_files = kDefaultKeptFiles);
 
-    // One line; a line that would take the file past max_bytes first moves
+    // One line, as kit::Log makes it (UTF-8, its control characters escaped,
+    // kit/log_line.h); a line that would take the file past max_bytes first moves
     // the file to ".1" (and ".1" to ".2", ...). Flushed at once: the line is
     // there even if the program dies right after.
     void Append(const std::string& line);
@@ -40,7 +41,8 @@ class LogFile {
     std::uintmax_t size_ = 0;
 };
 
-// $XDG_STATE_HOME/newstv/newstv.log, else ~/.local/state/newstv/newstv.log.
+// $XDG_STATE_HOME/newstv/newstv.log, else ~/.local/state/newstv/newstv.log;
+// empty when neither is set (no log file then).
 std::filesystem::path DefaultLogFilePath();
 
 }  // namespace kit

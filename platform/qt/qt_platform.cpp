@@ -3,14 +3,15 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
-#include "platform/qt/factories.h"
 #include "controls/real_audio.h"
 #include "controls/shockwave_flash.h"
 #include "controls/web_browser.h"
 #include "kit/application.h"
+#include "platform/qt/factories.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/look.h"
 #include "platform/qt/x11_desktop.h"
@@ -60,7 +61,27 @@ void QtPlatform::ErrorBox(const Text& caption, const Text& text) {
         boxes_.push_back({caption, text});
         return;
     }
-    QMessageBox::critical(nullptr, ToQString(caption), ToQString(text));
+    ShowErrorBox(caption, text);
+}
+
+// One box, shown without a loop of its own: a handler that fails again while
+// it is open (a timer's, a capture's) replaces its text instead of stacking a
+// new modal box on the unattended screen, and it goes by itself.
+void QtPlatform::ShowErrorBox(const Text& caption, const Text& text) {
+    if (!error_box_) {
+        error_box_ = std::make_unique<QMessageBox>(QMessageBox::Critical, QString(), QString(),
+                                                   QMessageBox::Ok);
+        error_box_->setWindowModality(Qt::ApplicationModal);
+        error_box_close_ = std::make_unique<QTimer>();
+        error_box_close_->setSingleShot(true);
+        QObject::connect(error_box_close_.get(), &QTimer::timeout, error_box_.get(),
+                         &QMessageBox::hide);
+    }
+    error_box_->setWindowTitle(ToQString(caption));
+    error_box_->setText(ToQString(text));
+    error_box_->show();
+    error_box_->raise();
+    error_box_close_->start(kErrorBoxCloseMs);
 }
 
 void QtPlatform::Log(const std::string& line) {

@@ -1,5 +1,5 @@
-// The real platform: Qt widgets for the forms, QTimer for timers, modal error
-// boxes, the X11 desktop, and the Qt browser and player controls. One thread:
+// The real platform: Qt widgets for the forms, QTimer for timers, the error
+// box, the X11 desktop, and the Qt browser and player controls. One thread:
 // every event reaches the models through the application's dispatcher.
 #pragma once
 
@@ -14,6 +14,8 @@
 #include "kit/log_file.h"
 #include "kit/platform.h"
 
+class QMessageBox;
+class QTimer;
 class QWidget;
 
 namespace kit::qt {
@@ -26,7 +28,7 @@ struct RecordedErrorBox {
 };
 
 struct QtPlatformOptions {
-    // Tests: keep error boxes in a list instead of showing modal boxes.
+    // Tests: keep error boxes in a list instead of showing the box.
     bool record_error_boxes = false;
     // Also append the log to this file, rotated (empty: stderr only). The
     // program passes kit::DefaultLogFilePath().
@@ -66,6 +68,7 @@ class QtPlatform : public Platform {
 
   private:
     QWidget* OwnQtWindow(WindowId window) const;
+    void ShowErrorBox(const Text& caption, const Text& text);
 
     QtPlatformOptions options_;
     QElapsedTimer clock_;
@@ -73,6 +76,9 @@ class QtPlatform : public Platform {
     std::vector<RecordedErrorBox> boxes_;
     std::vector<std::string> log_;
     std::unique_ptr<LogFile> log_file_;
+    // The one error box (made at the first error) and its closing time.
+    std::unique_ptr<QMessageBox> error_box_;
+    std::unique_ptr<QTimer> error_box_close_;
 };
 
 }  // namespace kit::qt

@@ -5,20 +5,18 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/sim/sim_players.h"
-#include "platform/sim/sim_web.h"
 #include "kit/application.h"
 #include "kit/exception.h"
 #include "kit/form.h"
 #include "kit/timer.h"
+#include "platform/sim/sim_players.h"
+#include "platform/sim/sim_web.h"
 
 namespace kit::sim {
 
 // Follows one TTimer: when enabled, it is due every Interval ms.
 struct SimPlatform::SimTimer : ModelObserver {
-    SimTimer(SimPlatform& platform, TTimer& timer) : platform(platform), timer(timer) {
-        Arm();
-    }
+    SimTimer(SimPlatform& platform, TTimer& timer) : platform(platform), timer(timer) { Arm(); }
     void ModelChanged(Prop) override { Arm(); }
     void Arm() {
         armed = timer.Enabled() && timer.Interval() > 0;
@@ -92,6 +90,14 @@ void SimPlatform::RunLoop(TApplication&) {
 void SimPlatform::ErrorBox(const Text& caption, const Text& text) {
     boxes_.push_back({caption, text, now_});
     trace_.push_back("ErrorBox " + text);
+    box_text_ = text;
+    const std::uint64_t shown = ++box_shown_;
+    Post(kErrorBoxCloseMs, [this, shown] {
+        if (shown == box_shown_) box_open_ = false;
+    });
+    if (box_open_) return;  // the open box takes the newer text
+    box_open_ = true;
+    ++boxes_opened_;
     // The modal box is active while it is shown, then the form gets the
     // activation back.
     if (TForm* form = FormOf(active_)) form->ActivationPassedTo(nullptr);

@@ -28,7 +28,7 @@ struct MessageBoxRecord {
 };
 
 class SimPlatform : public Platform {
-public:
+  public:
     SimPlatform();
     ~SimPlatform() override;
 
@@ -59,8 +59,16 @@ public:
     // RunLoop's span of virtual time (the loop has no end of its own).
     void SetRunLoopSpan(std::int64_t ms) { run_loop_span_ = ms; }
 
-    // What the program showed and wrote.
+    // What the program showed and wrote. MessageBoxes: every error shown, in
+    // order, whether it opened the error box or replaced the text of the one
+    // open.
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
+    // The error box on the screen: at most one is open. It closes when the
+    // user presses OK, or by itself kErrorBoxCloseMs after its latest text.
+    bool ErrorBoxOpen() const { return box_open_; }
+    const Text& ErrorBoxText() const { return box_text_; }
+    int ErrorBoxesOpened() const { return boxes_opened_; }
+    void PressErrorBoxOk() { box_open_ = false; }
     const std::vector<std::string>& LogLines() const { return log_; }
     const std::vector<int>& Sleeps() const { return sleeps_; }
     // One line per control call worth ordering ("WebBrowser1.Navigate http://...").
@@ -88,7 +96,7 @@ public:
     controls::sim::SimShockwaveFlash* Flash(const std::string& form, const std::string& name);
     controls::sim::SimRealAudio* RealAudio(const std::string& form, const std::string& name);
 
-private:
+  private:
     struct SimTimer;
     struct SimWindow {
         WindowId id;
@@ -116,6 +124,10 @@ private:
     std::vector<std::unique_ptr<SimTimer>> timers_;
     std::vector<std::unique_ptr<ModelObserver>> form_observers_;
     std::vector<MessageBoxRecord> boxes_;
+    bool box_open_ = false;
+    Text box_text_;
+    int boxes_opened_ = 0;
+    std::uint64_t box_shown_ = 0;  // counts the texts shown: a close due for an older one lapses
     std::vector<std::string> log_;
     std::vector<int> sleeps_;
     std::vector<std::string> trace_;
