@@ -1,5 +1,7 @@
 #include "app/config_file.h"
 
+#include "kit/log_line.h"
+
 namespace app {
 
 namespace {
@@ -43,7 +45,7 @@ ConfigParse ParseConfigText(std::string_view text) {
             const std::string_view name = Trim(line.substr(1, line.size() - 2));
             in_section = name == kSection;
             if (!in_section) {
-                return fail(number, "unknown section [" + std::string(name) +
+                return fail(number, "unknown section [" + kit::EscapeControls(name) +
                                         "] (the settings belong in [show])");
             }
             continue;
@@ -53,7 +55,8 @@ ConfigParse ParseConfigText(std::string_view text) {
         const std::string key(Trim(line.substr(0, equals)));
         if (key.empty()) return fail(number, "expected key=value");
         if (!in_section) {
-            return fail(number, "'" + key + "' comes before the [show] section");
+            return fail(number,
+                        "'" + kit::EscapeControls(key) + "' comes before the [show] section");
         }
         parse.entries.push_back({key, std::string(Unquote(Trim(line.substr(equals + 1)))), number});
     }

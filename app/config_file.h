@@ -27,8 +27,9 @@ struct ConfigParse {
     int error_line = 0;
 };
 
-// Reads the text of a config file. Stops at the first line it cannot read.
-// Keys are not checked against the known settings here.
+// Reads the text of a config file. Stops at the first line it cannot read;
+// the error quotes the line's text with its control characters escaped. Keys
+// are not checked against the known settings here.
 ConfigParse ParseConfigText(std::string_view text);
 
 }  // namespace app

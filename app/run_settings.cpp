@@ -1,18 +1,19 @@
 #include "app/run_settings.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
+#include <map>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "app/config_file.h"
+#include "app/config_read.h"
+#include "app/run_places.h"
+#include "kit/files.h"
+#include "kit/log_line.h"
 #include "state/settings.h"
 #include "state/shared_state.h"
-#include "kit/files.h"
 
 namespace app {
 
@@ -59,8 +60,39 @@ Kind KindOf(Setting setting) {
     }
 }
 
+std::string Escaped(std::string_view text) {
+    return kit::EscapeControls(text);
+}
+
+// A value as a complaint quotes it: on the complaint's one line, whatever it holds.
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return "'" + Escaped(text) + "'";
+}
+
+bool HoldsControl(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    }
+    return false;
+}
+
+// Why the folder cannot be the drive root: the browsers show any file under
+// it as a local page, so it must not hold the home folder (or everything).
+std::string UnfitDriveRoot(const fs::path& root) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(root, ec);
+    if (ec) return "";
+    if (real == real.root_path())
+        return " is the root folder; the drives need a folder of their own";
+    const fs::path home = HomeFolder();
+    if (home.empty()) return "";
+    const fs::path real_home = fs::weakly_canonical(home, ec);
+    if (ec) return "";
+    const auto [in_root, in_home] =
+        std::mismatch(real.begin(), real.end(), real_home.begin(), real_home.end());
+    if (in_root != real.end()) return "";
+    return " holds the home folder " + Escaped(home.string()) +
+           "; the drives need a folder of their own";
 }
 
 std::optional<int> Seconds(std::string_view text) {
@@ -77,7 +109,8 @@ std::string Check(Setting setting, std::string& value, const fs::path& base) {
     const Kind kind = KindOf(setting);
     if (kind == Kind::Address) {
         const bool http = value.rfind("http://", 0) == 0 && value.size() > 7 && value[7] != '/';
-        return http ? "" : Quoted(value) + " is not an http:// address";
+        if (!http) return Quoted(value) + " is not an http:// address";
+        return HoldsControl(value) ? Quoted(value) + " holds a control character" : "";
     }
     if (kind == Kind::Seconds) {
         return Seconds(value) ? "" : Quoted(value) + " is not a number of seconds from 1 to 86400";
@@ -93,6 +126,11 @@ std::string Check(Setting setting, std::string& value, const fs::path& base) {
         case Kind::Folder:
             if (fs::exists(path, ec) && !fs::is_directory(path, ec)) {
                 return Quoted(value) + " is not a folder";
+            }
+            if (setting == Setting::DriveRoot) {
+                if (const std::string unfit = UnfitDriveRoot(path); !unfit.empty()) {
+                    return Quoted(value) + unfit;
+                }
             }
             return "";
         case Kind::ExistingFolder:
@@ -119,32 +157,6 @@ Settings BuildDefaults() {
     settings[Setting::DriveRoot] = settings::kDriveRoot;
     settings[Setting::ScreenshotEvery] = std::to_string(kDefaultScreenshotEvery);
     return settings;
-}
-
-enum class FileState { Read, Missing, Failed };
-
-FileState ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        why = "it is a folder";
-        return FileState::Failed;
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        if (error == ENOENT) return FileState::Missing;
-        why = error ? std::strerror(error) : "cannot open it";
-        return FileState::Failed;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        why = "read error";
-        return FileState::Failed;
-    }
-    text = bytes.str();
-    return FileState::Read;
 }
 
 }  // namespace
@@ -190,31 +202,41 @@ LoadedSettings LoadSettings(const SettingsSources& sources) {
 
     std::string text;
     std::string why;
-    switch (ReadWholeFile(loaded.config_file, text, why)) {
-        case FileState::Missing:
+    switch (ReadConfigFile(loaded.config_file, text, why)) {
+        case ConfigRead::Missing:
             if (named) {
-                loaded.error = "cannot read config file " + loaded.config_file + ": no such file";
+                loaded.error =
+                    "cannot read config file " + Escaped(loaded.config_file) + ": no such file";
                 return loaded;
             }
             break;
-        case FileState::Failed:
-            loaded.error = "cannot read config file " + loaded.config_file + ": " + why;
+        case ConfigRead::Failed:
+            loaded.error = "cannot read config file " + Escaped(loaded.config_file) + ": " + why;
             return loaded;
-        case FileState::Read: {
+        case ConfigRead::Read: {
             loaded.config_file_read = true;
             const ConfigParse parse = ParseConfigText(text);
             if (!parse.error.empty()) {
-                loaded.error = loaded.config_file + ":" + std::to_string(parse.error_line) + ": " +
-                               parse.error;
+                loaded.error = Escaped(loaded.config_file) + ":" +
+                               std::to_string(parse.error_line) + ": " + parse.error;
                 return loaded;
             }
             const fs::path base = fs::path(loaded.config_file).parent_path();
+            std::map<std::string, int> first_line;
             for (const ConfigEntry& entry : parse.entries) {
-                const std::string where = loaded.config_file + ":" + std::to_string(entry.line);
+                const std::string where =
+                    Escaped(loaded.config_file) + ":" + std::to_string(entry.line);
                 const SettingInfo* info = FindSetting(entry.key);
                 if (!info) {
                     loaded.error = where + ": unknown key " + Quoted(entry.key);
                     return loaded;
+                }
+                if (const auto [first, fresh] = first_line.emplace(entry.key, entry.line); !fresh) {
+                    loaded.warnings.push_back(
+                        where + ": " + entry.key + " is given twice, on line " +
+                        std::to_string(first->second) + " and line " + std::to_string(entry.line) +
+                        "; line " + std::to_string(entry.line) + " counts");
+                    first->second = entry.line;
                 }
                 std::string value = entry.value;
                 if (const std::string bad = Check(info->setting, value, base); !bad.empty()) {
@@ -232,7 +254,7 @@ LoadedSettings LoadSettings(const SettingsSources& sources) {
     for (const GivenValue& given : sources.command_line) {
         const SettingInfo* info = FindSetting(given.name);
         if (!info) {
-            loaded.error = "unknown option --" + given.name;
+            loaded.error = "unknown option --" + Escaped(given.name);
             return loaded;
         }
         std::string value = given.value;
@@ -243,6 +265,15 @@ LoadedSettings LoadSettings(const SettingsSources& sources) {
         }
         loaded.settings[info->setting] = value;
         loaded.origins[static_cast<std::size_t>(info->setting)] = "command line";
+    }
+    // The build's drive root is held to the same rule as a given one.
+    const std::size_t drive_root = static_cast<std::size_t>(Setting::DriveRoot);
+    if (std::string value = loaded.settings.values[drive_root];
+        !value.empty() && loaded.origins[drive_root] == "build default") {
+        if (const std::string bad = Check(Setting::DriveRoot, value, sources.current_dir);
+            !bad.empty()) {
+            loaded.error = "drive root of the build (NEWSTV_DRIVE_ROOT): " + bad;
+        }
     }
     return loaded;
 }
@@ -262,8 +293,8 @@ std::string HelpText(const LoadedSettings& loaded, std::string_view version) {
         help += '\n';
     };
     auto now = [&help](std::string_view value, std::string_view origin) {
-        help += std::string(kColumn, ' ') + "now: " + std::string(value) + " (" +
-                std::string(origin) + ")\n";
+        help += std::string(kColumn, ' ') + "now: " + kit::EscapeControls(value) + " (" +
+                kit::EscapeControls(origin) + ")\n";
     };
     help += "Usage: newstv [options]\n";
     help += "newstv " + std::string(version) +

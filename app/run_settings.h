@@ -70,6 +70,8 @@ struct LoadedSettings {
     std::string config_file;  // the file read, or looked for
     bool config_file_read = false;
     std::string error;  // one line naming the option, or the file and line; empty: all is well
+    // Lines about input that is used but looks like a slip (a key given twice).
+    std::vector<std::string> warnings;
 };
 
 // $XDG_CONFIG_HOME/newstv/newstv.ini, else ~/.config/newstv/newstv.ini.
@@ -78,7 +80,8 @@ std::string DefaultConfigFile();
 // Gathers the settings: build defaults, then the config file, then the
 // command line. A missing config file at the default place is no error; one
 // named by --config must be there. Every value given is checked, also one
-// that a higher source overrides.
+// that a higher source overrides; a complaint quotes values with their
+// control characters escaped, so it stays one line.
 LoadedSettings LoadSettings(const SettingsSources& sources);
 
 // The text of --help: every option with its value now and where it comes from.

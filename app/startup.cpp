@@ -1,15 +1,16 @@
 #include "app/startup.h"
 
-#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
 #include "kit/exception.h"
 #include "newsbrowser/form1.h"
+#include "state/shared_state.h"
 
 namespace app {
 
-int RunProgram(kit::Platform& platform) {
+int RunProgram(kit::Platform& platform, const std::vector<std::string>& notes) {
     kit::TApplication application(platform);
+    for (const std::string& note : notes) kit::Log("settings: " + note);
     try {
         application.Initialize();
         application.CreateForm(Form1);

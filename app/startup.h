@@ -2,11 +2,15 @@
 // channel window, run. Shared by the real program and the simulator.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "kit/platform.h"
 
 namespace app {
 
-// Returns the exit code (always 0).
-int RunProgram(kit::Platform& platform);
+// Returns the exit code (always 0). notes go to the log first (the settings'
+// warnings, read before the log existed).
+int RunProgram(kit::Platform& platform, const std::vector<std::string>& notes = {});
 
 }  // namespace app

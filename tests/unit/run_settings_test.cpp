@@ -210,7 +210,59 @@ TEST_F(RunSettings, BadInputGetsOneLineNamingTheOptionOrTheFileAndLine) {
          {},
          "a-folder",
          "cannot read config file " + scratch + "/a-folder: it is a folder"},
+        {"config is a device",
+         "",
+         {},
+         "/dev/zero",
+         "cannot read config file /dev/zero: it is a device, not a regular file"},
+        {"drive root is the root folder",
+         "",
+         {{"drive-root", "/"}},
+         "",
+         "--drive-root: '/' is the root folder; the drives need a folder of their own"},
+        {"drive root is the home folder",
+         "",
+         {{"drive-root", "home/"}},
+         "",
+         "--drive-root: '" + scratch + "/home' holds the home folder " + scratch +
+             "/home; the drives need a folder of their own"},
+        {"drive root holds the home folder",
+         "[show]\ndrive-root=" + scratch + "/home/..\n",
+         {},
+         "",
+         ini + ":2: drive-root: '" + scratch + "' holds the home folder " + scratch +
+             "/home; the drives need a folder of their own"},
+        {"drive root through a link to the home folder's parent",
+         "",
+         {{"drive-root", "link-to-scratch"}},
+         "",
+         "--drive-root: '" + scratch + "/link-to-scratch' holds the home folder " + scratch +
+             "/home; the drives need a folder of their own"},
+        {"carriage return in a value of the file",
+         "[show]\nnews-home-url=x\rfake line\n",
+         {},
+         "",
+         ini + ":2: news-home-url: 'x\\rfake line' is not an http:// address"},
+        {"line feed in an address on the command line",
+         "",
+         {{"news-home-url", "http://a\n2026-01-01 12:00:00 forged"}},
+         "",
+         "--news-home-url: 'http://a\\n2026-01-01 12:00:00 forged' holds a control character"},
+        {"escape in an unknown key",
+         "[show]\nnews\x1b[2J=http://a\n",
+         {},
+         "",
+         ini + ":2: unknown key 'news\\x1b[2J'"},
+        {"escape in a section",
+         "[sh\x1b]2;x\x07ow]\n",
+         {},
+         "",
+         ini + ":1: unknown section [sh\\x1b]2;x\\x07ow] (the settings belong in [show])"},
     };
+    // The home folder is the scratch folder's; a link leads to the scratch
+    // folder itself, so a drive root below the link holds the home folder.
+    ScopedEnv home("HOME", Dir("home").string());
+    fs::create_directory_symlink(scratch_.Path(), scratch_.Path() / "link-to-scratch");
     for (const Case& c : cases) {
         fs::remove_all(config_home_);
         if (!c.config.empty()) WriteConfig(c.config);
@@ -242,6 +294,32 @@ TEST_F(RunSettings, HelpShowsEveryOptionWithItsValueAndWhereItComesFrom) {
               std::string::npos)
         << help;
     EXPECT_NE(help.find("now: " + ini + " (read)"), std::string::npos) << help;
+}
+
+TEST_F(RunSettings, ADriveRootBesideOrBelowTheHomeFolderIsTaken) {
+    ScopedEnv home("HOME", Dir("home").string());
+    for (const std::string root : {"home/drives", "home-2", "elsewhere/drives"}) {
+        const auto loaded = Load({{"drive-root", root}});
+        EXPECT_EQ(loaded.error, "") << root;
+        EXPECT_EQ(loaded.settings[Setting::DriveRoot], (scratch_.Path() / root).string());
+    }
+}
+
+TEST_F(RunSettings, AKeyGivenTwiceIsNamedWithBothLinesAndTheLaterCounts) {
+    const std::string ini = WriteConfig(
+        "[show]\n"
+        "news-home-url=http://first.example\n"
+        "advert-page-url=http://ads.example/index.html\n"
+        "news-home-url=http://second.example\n"
+        "news-home-url=http://third.example\n");
+    const auto loaded = Load();
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.settings[Setting::NewsHomeUrl], "http://third.example");
+    EXPECT_EQ(loaded.warnings,
+              (std::vector<std::string>{
+                  ini + ":4: news-home-url is given twice, on line 2 and line 4; line 4 counts",
+                  ini + ":5: news-home-url is given twice, on line 4 and line 5; line 5 counts"}));
+    EXPECT_TRUE(Load({}, ini).warnings.size() == 2u) << "a named file too";
 }
 
 TEST_F(RunSettings, ApplyingHandsTheValuesToTheShow) {
