@@ -1,5 +1,6 @@
-// The newstv program: settings, one show per user, the Qt application, the
-// real platform, start-up, and the health reports a fleet watches.
+// The newstv program: settings, one show per user, its private folder, the Qt
+// application, the real platform, start-up, and the health reports a fleet
+// watches.
 #include <QApplication>
 
 #include <cstdio>
@@ -8,24 +9,34 @@
 
 #include "app/display_platform.h"
 #include "app/qt/command_line.h"
+#include "app/qt/end_signals.h"
 #include "app/qt/metrics_writer.h"
 #include "app/qt/screenshots.h"
 #include "app/qt/single_show.h"
+#include "app/run_places.h"
 #include "app/run_settings.h"
-#include "state/settings.h"
 #include "app/startup.h"
-#include "platform/qt/web_setup.h"
 #include "kit/application.h"
 #include "kit/log_file.h"
+#include "kit/log_line.h"
+#include "kit/private_folder.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/web_setup.h"
+#include "state/settings.h"
 
 namespace {
 
 constexpr int kBadInput = 2;
 constexpr int kAlreadyRunning = 1;
 
+// Every line the program writes to stderr before the log exists, kept to one
+// line whatever the input it quotes.
+void Say(const std::string& line) {
+    std::fprintf(stderr, "newstv: %s\n", kit::EscapeControls(line).c_str());
+}
+
 int Refuse(int code, const std::string& complaint) {
-    std::fprintf(stderr, "newstv: %s\n", complaint.c_str());
+    Say(complaint);
     return code;
 }
 
@@ -39,16 +50,27 @@ int main(int argc, char* argv[]) {
         std::printf("newstv %s\n", app::settings::kVersion);
         return 0;
     }
+    const app::RunPlaces places = app::FindRunPlaces();
+    if (!places.error.empty()) return Refuse(kBadInput, places.error);
     const app::LoadedSettings loaded = app::LoadSettings(line.sources);
     if (!loaded.error.empty()) return Refuse(kBadInput, loaded.error);
     if (line.help) {
+        for (const std::string& warning : loaded.warnings) Say(warning);
         std::fputs(app::HelpText(loaded, app::settings::kVersion).c_str(), stdout);
         return 0;
     }
     const app::Settings& settings = loaded.settings;
 
-    app::qt::SingleShow single_show;
+    if (!places.note.empty()) Say(places.note);
+    app::qt::SingleShow single_show(places.lock_file);
     if (!single_show.Take()) return Refuse(kAlreadyRunning, single_show.Complaint());
+    // Only the lock's holder may clear what a crashed run left behind.
+    const std::string folder_error = kit::MakePrivateFolder(
+        places.folder_base, single_show.Held() ? places.record_file : std::filesystem::path());
+    if (!folder_error.empty()) return Refuse(kBadInput, folder_error);
+    // Whatever this process and its helpers write to a temporary folder lands
+    // in the private one, out of other users' reach.
+    ::setenv("TMPDIR", kit::PrivateFolder().c_str(), 1);
     if (const std::string error = app::ApplySettings(settings); !error.empty()) {
         return Refuse(kBadInput, error);
     }
@@ -56,17 +78,19 @@ int main(int argc, char* argv[]) {
     if (app::ShouldUseXWayland(std::getenv("QT_QPA_PLATFORM"), line.platform_option,
                                std::getenv("WAYLAND_DISPLAY"))) {
         qputenv("QT_QPA_PLATFORM", "xcb");  // windows keep their places; the closer sees X11
-        std::fprintf(stderr, "newstv: Wayland session: running through XWayland\n");
+        Say("Wayland session: running through XWayland");
     }
     controls::qt::PrepareWebEngine();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // closing the main form ends the show
+    const app::qt::EndSignals end_signals;
     kit::qt::QtPlatform platform(
         {.record_error_boxes = false, .log_file = kit::DefaultLogFilePath().string()});
 
     std::fprintf(stderr, "newstv %s: show starts at %s (settings: %s)\n", app::settings::kVersion,
-                 settings[app::Setting::NewsHomeUrl].c_str(),
-                 loaded.config_file_read ? loaded.config_file.c_str() : "no config file");
+                 kit::EscapeControls(settings[app::Setting::NewsHomeUrl]).c_str(),
+                 loaded.config_file_read ? kit::EscapeControls(loaded.config_file).c_str()
+                                         : "no config file");
     std::unique_ptr<app::qt::MetricsWriter> metrics;
     if (const std::string& file = settings[app::Setting::MetricsFile]; !file.empty()) {
         metrics = std::make_unique<app::qt::MetricsWriter>(platform, QString::fromStdString(file));
@@ -76,5 +100,5 @@ int main(int argc, char* argv[]) {
         screenshots = std::make_unique<app::qt::Screenshots>(
             platform, QString::fromStdString(folder), settings.ScreenshotEverySeconds());
     }
-    return app::RunProgram(platform);
+    return app::RunProgram(platform, loaded.warnings);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "process/child_process.h"
 #include "support/prometheus_text.h"
@@ -95,6 +96,65 @@ TEST_F(ProgramRun, ASecondShowSaysSoAndExitsWithOneAndACrashedShowDoesNotBlockAR
     Start(restarted);
     EXPECT_TRUE(Started(restarted)) << restarted.Err();
     restarted.Terminate();
+}
+
+// The names in folder that start with "newstv-" (the program's private folders).
+std::vector<fs::path> PrivateFolders(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("newstv-", 0) == 0) found.push_back(entry);
+    }
+    return found;
+}
+
+TEST_F(ProgramRun, EachRunWorksInAPrivateFolderThatGoesAtTheEndOrAtTheNextStartAfterACrash) {
+    struct Case {
+        const char* name;
+        bool runtime_folder;  // XDG_RUNTIME_DIR set (else: a fresh machine's root, a bare session)
+    } cases[] = {{"runtime folder", true}, {"no runtime folder", false}};
+    for (const Case& c : cases) {
+        const fs::path tmp = scratch_.Dir(std::string("tmp-") + (c.runtime_folder ? "a" : "b"));
+        const fs::path base = c.runtime_folder ? scratch_.Path() / "runtime" : tmp;
+        QProcessEnvironment environment = newstv_.Environment(Display::Inherited);
+        environment.insert("TMPDIR", QString::fromStdString(tmp.string()));
+        if (!c.runtime_folder) environment.remove("XDG_RUNTIME_DIR");
+        const fs::path lock = c.runtime_folder
+                                  ? scratch_.Path() / "runtime" / "newstv.lock"
+                                  : scratch_.Path() / "state" / "newstv" / "newstv.lock";
+
+        Child first;
+        newstv_.Start(first, {}, environment);
+        ASSERT_TRUE(Started(first)) << c.name << first.Err();
+        std::vector<fs::path> folders = PrivateFolders(base);
+        ASSERT_EQ(folders.size(), 1u) << c.name;
+        EXPECT_EQ(fs::status(folders[0]).permissions(), fs::perms::owner_all) << c.name;
+        EXPECT_TRUE(fs::exists(lock)) << c.name;
+        // The lock holds also where no runtime folder is.
+        Child second;
+        newstv_.Start(second, {}, [&] {
+            QProcessEnvironment none = environment;
+            none.remove("DISPLAY");
+            return none;
+        }());
+        ASSERT_TRUE(second.WaitForExit(kStartMs)) << c.name;
+        EXPECT_EQ(second.ExitCode(), 1) << c.name << second.Err();
+
+        first.Kill();  // a crash: the folder stays behind
+        EXPECT_TRUE(fs::exists(folders[0])) << c.name;
+        Child restarted;
+        newstv_.Start(restarted, {}, environment);
+        ASSERT_TRUE(Started(restarted)) << c.name << restarted.Err();
+        EXPECT_FALSE(fs::exists(folders[0])) << c.name << ": the crashed run's folder is gone";
+        folders = PrivateFolders(base);
+        ASSERT_EQ(folders.size(), 1u) << c.name;
+
+        restarted.Terminate();  // as the service is stopped
+        EXPECT_FALSE(restarted.Crashed()) << c.name << restarted.Err();
+        EXPECT_EQ(restarted.ExitCode(), 0) << c.name << restarted.Err();
+        EXPECT_TRUE(PrivateFolders(base).empty()) << c.name << ": gone with the program";
+        EXPECT_TRUE(PrivateFolders(tmp).empty())
+            << c.name << ": nothing left in the temporary folder";
+    }
 }
 
 // Reads the metrics file and checks it against the text format.

@@ -6,10 +6,12 @@
 
 #include <QCoreApplication>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
-#include "state/settings.h"
 #include "process/child_process.h"
+#include "state/settings.h"
 
 namespace process_testing {
 namespace {
@@ -116,7 +118,39 @@ TEST_F(ProgramSettings, BadInputGetsOneLineAndExitCodeTwoBeforeAnyWindow) {
          "",
          {"http://a"},
          "newstv: unexpected argument 'http://a' (options are written --name=value)"},
+        {"drive root of everything",
+         "",
+         {"--drive-root=/"},
+         "newstv: --drive-root: '/' is the root folder; the drives need a folder of their own"},
+        {"drive root of the home folder",
+         "",
+         {"--drive-root=" + QString::fromStdString(scratch) + "/home"},
+         "newstv: --drive-root: '" + scratch + "/home' holds the home folder " + scratch +
+             "/home; the drives need a folder of their own"},
+        {"config file that is a FIFO (no writer: a read would wait for ever)",
+         "",
+         {"--config=" + QString::fromStdString(scratch) + "/a-fifo"},
+         "newstv: cannot read config file " + scratch +
+             "/a-fifo: it is a FIFO, not a regular file"},
+        {"endless config file",
+         "",
+         {"--config=/dev/zero"},
+         "newstv: cannot read config file /dev/zero: it is a device, not a regular file"},
+        {"config file over 1 MB",
+         "",
+         {"--config=" + QString::fromStdString(scratch) + "/huge.ini"},
+         "newstv: cannot read config file " + scratch + "/huge.ini: it is over 1 MB"},
+        {"carriage return in a value of the file",
+         "[show]\nnews-home-url=x\rnewstv: fake line\n",
+         {},
+         "newstv: " + ini + ":2: news-home-url: 'x\\rnewstv: fake line' is not an http:// address"},
+        {"line feed in an address",
+         "",
+         {"--news-home-url=http://a\nnewstv: fake line"},
+         "newstv: --news-home-url: 'http://a\\nnewstv: fake line' holds a control character"},
     };
+    ASSERT_EQ(::mkfifo((scratch_.Path() / "a-fifo").c_str(), 0600), 0);
+    scratch_.Write("huge.ini", "[show]\n" + std::string(1 << 20, '#'));
     for (const Case& c : cases) {
         std::filesystem::remove_all(scratch_.Path() / "config");
         if (!c.config.empty()) scratch_.Write("config/newstv/newstv.ini", c.config);
@@ -126,6 +160,29 @@ TEST_F(ProgramSettings, BadInputGetsOneLineAndExitCodeTwoBeforeAnyWindow) {
         EXPECT_EQ(run.Err(), c.message + "\n") << c.name;
         EXPECT_EQ(run.Out(), "") << c.name;
     }
+}
+
+TEST_F(ProgramSettings, WithoutAHomeFolderTheProgramSaysSoAndExitsWithTwo) {
+    QProcessEnvironment environment = newstv_.Environment(Newstv::Display::None);
+    environment.remove("HOME");
+    Child run;
+    newstv_.Start(run, {}, environment);
+    ASSERT_TRUE(run.WaitForExit(60000));
+    EXPECT_EQ(run.ExitCode(), 2);
+    EXPECT_EQ(run.Err(),
+              "newstv: HOME is not set to a folder (the config file, the show log and the drives "
+              "live there)\n");
+}
+
+TEST_F(ProgramSettings, AKeyGivenTwiceIsNamedWithBothLines) {
+    scratch_.Write("config/newstv/newstv.ini",
+                   "[show]\nnews-home-url=http://a.example\nnews-home-url=http://b.example\n");
+    Child help = newstv_.Run({"--help"});
+    EXPECT_EQ(help.ExitCode(), 0) << help.Err();
+    EXPECT_EQ(help.Err(), "newstv: " + newstv_.ConfigFile() +
+                              ":3: news-home-url is given twice, on line 2 and line 3; line 3 "
+                              "counts\n");
+    EXPECT_NE(help.Out().find("now: http://b.example"), std::string::npos) << help.Out();
 }
 
 }  // namespace
