@@ -15,6 +15,13 @@ class TWebBrowser : public kit::TControl {
     // An "http://" address or a Windows-style local path; local files show as
     // HTML whatever their extension.
     virtual void Navigate(const WideText& address) = 0;
+    // Navigate to a local file that was made from the document at
+    // source_address: the file's relative references (images, style sheets,
+    // scripts) resolve against that address, not against the file's folder.
+    virtual void NavigateToCopyOf(const WideText& path, const WideText& source_address) = 0;
+    // The address of the current document, after any redirects ("" before
+    // the first).
+    virtual WideText LocationURL() const = 0;
     // Cancels the pending navigation.
     virtual void Stop() = 0;
     // Writes the current document's bytes, as the server sent them, to path;

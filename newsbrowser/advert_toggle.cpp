@@ -1,8 +1,8 @@
 // The advert page's copy and the channel window's toggle.
-#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
+#include "state/shared_state.h"
 
 void TForm1::WebBrowser4DocumentComplete(TObject* /*Sender*/, const WideText& /*URL*/) {
     const Text path = "c:\\myad.dat";

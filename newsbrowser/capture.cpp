@@ -1,11 +1,11 @@
 // Page capture: every page the loader finishes becomes the scroll page.
-#include "state/shared_state.h"
 #include "kit/application.h"
 #include "kit/exception.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/page_split.h"
 #include "newsbrowser/show_texts.h"
+#include "state/shared_state.h"
 
 namespace {
 
@@ -64,7 +64,9 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
                       app::PrevLineCount == app::LineCount && app::LineCount > 1000;
     if (show) {
         WebBrowser2->Stop();
-        WebBrowser2->Navigate(app::ToUrlBuffer(kScrollFile));
+        // The article's pictures and style sheets are named relative to its
+        // own address, not to the scroll file's folder.
+        WebBrowser2->NavigateToCopyOf(app::ToUrlBuffer(kScrollFile), WebBrowser1->LocationURL());
         notes_.Shown(loader_address_, ListBox1->Items().Count());
         // A page that arrives within one tick of the cycle's step would
         // otherwise be passed over at once: the scroll page's loading texts
@@ -76,7 +78,15 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
         }
     }
 
-    const bool front_page = Edit1->GetText() == app::NewsHomeUrl;
+    // The address line is written by every browser's status texts: an advert
+    // that sets its status to the front page's address must not turn each
+    // capture into a headline pass. The page must be the front page itself.
+    const bool names_front_page = Edit1->GetText() == app::NewsHomeUrl;
+    const bool front_page = names_front_page && loader_address_ == app::NewsHomeUrl;
+    if (names_front_page && !front_page) {
+        kit::Log("capture: the address line names the front page, but the page captured is " +
+                 kit::AnsiToUtf8(loader_address_) + "; no headline pass");
+    }
     NoteUnusedPage(page_bytes, show, front_page);
     if (front_page) {
         SetCaption("----------------------check news");

@@ -108,7 +108,7 @@ void TForm1::WebBrowser2StatusTextChange(TObject* /*Sender*/, const WideText& Te
     kit::Text status = kit::FromWide(Text);
     // The scroll page's progress texts all carry "ok".
     if (kit::FindPos(status, "ok") > 0) {
-        if (show_texts::IsScrollProgress(status)) watchdog_->ScrollProgress();
+        if (show_texts::IsScrollProgress(status)) watchdog_->ScrollProgress(status);
         if (status == show_texts::ReadEnd) notes_.Ended();
         Edit3->SetText(std::move(status));
     } else {

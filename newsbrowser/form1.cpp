@@ -1,9 +1,9 @@
 // The main window's construction, its creation handler and the Go rule.
 #include "newsbrowser/form1.h"
 
-#include "state/shared_state.h"
 #include "forms/builder.h"
 #include "forms/templates.h"
+#include "state/shared_state.h"
 
 namespace {
 

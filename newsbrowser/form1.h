@@ -19,7 +19,7 @@ using kit::TObject;
 using kit::WideText;
 
 class TForm1 : public kit::TForm {
-public:
+  public:
     TForm1();
 
     // Components, in the order the class declares them.
@@ -74,7 +74,7 @@ public:
     // Sets Edit1 (address) and Edit2 (title) from one headline item.
     void ParseHeadlineItem(const Text& item);
 
-private:
+  private:
     void LoadTemplates();
     // Stops the loader and sends it to address, remembering where it went.
     void NavigateLoader(const Text& address);

@@ -1,5 +1,7 @@
 #include "newsbrowser/headline_item.h"
 
+#include "newsbrowser/link_text.h"
+
 namespace newsbrowser {
 
 ItemMarkers FindItemMarkers(std::string_view line) {
@@ -11,6 +13,10 @@ HeadlineLink ParseHeadlineLink(std::string_view item) {
     const int b = kit::FindPos(item, "html");
     const int c = kit::FindPos(item, "ank>");
     const int d = kit::FindPos(item, "</");
+    // Lists that quote their target (target="_blank">) have no "ank>": the
+    // bytes before "</" would be the item's markup, so the link's own text
+    // is the title.
+    if (c == 0) return {kit::SubText(item, a, b - a + 4), LinkText(item)};
     return {kit::SubText(item, a, b - a + 4), kit::SubText(item, c + 4, d - c - 4)};
 }
 

@@ -20,7 +20,9 @@ ItemMarkers FindItemMarkers(std::string_view line);
 // What ParseHeadlineItem puts into Edit1 and Edit2.
 struct HeadlineLink {
     kit::Text address;  // from the first "http" through the first "html"
-    kit::Text title;    // between the first "ank>" and the first "</"
+    // Between the first "ank>" and the first "</"; without "ank>", the text
+    // of the item's link.
+    kit::Text title;
 };
 HeadlineLink ParseHeadlineLink(std::string_view item);
 

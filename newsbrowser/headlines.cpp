@@ -1,10 +1,12 @@
 // Headline extraction: the playlist and the headline ticker page.
-#include "state/shared_state.h"
+#include <unordered_set>
+
 #include "kit/application.h"
 #include "kit/exception.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/headline_item.h"
+#include "state/shared_state.h"
 
 namespace {
 
@@ -39,6 +41,13 @@ const Text& StartBrowsingCaption() {
 
 void TForm1::Button2Click(TObject* /*Sender*/) {
     newsbrowser::HeadlineCollector collector;
+    // A headline the playlist holds from an earlier pass is not added again:
+    // passes over the same front page (the monitor's after the capture's, a
+    // front page loaded again) would otherwise grow the playlist and the
+    // ticker page by the whole page each time.
+    const std::unordered_set<Text> listed(ListBox2->Items().Lines().begin(),
+                                          ListBox2->Items().Lines().end());
+    int already_listed = 0;
     // The count is taken again before every line.
     for (int i = 0; i < ListBox1->Items().Count(); ++i) {
         const Text& line = ListBox1->Items()[i];
@@ -46,6 +55,10 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
         SetCaption(LineCaption(step.markers, i, line));
         if (!step.add) continue;
         const Text& item = collector.Current();
+        if (listed.count(item) > 0) {
+            ++already_listed;
+            continue;
+        }
         ListBox2->Items().Add(item);
         ListBox4->Items().Add(item);
         ListBox4->Items().Add("<br>");
@@ -54,6 +67,10 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
         Edit3->SetText("readok...end");
     }
 
+    if (already_listed > 0) {
+        kit::Log("headline pass: " + std::to_string(already_listed) +
+                 " headline(s) already in the playlist, not added again");
+    }
     if (kit::FileExists(kHeadlinePageFile)) kit::DeleteFile(kHeadlinePageFile);
     try {
         ListBox4->Items().SaveToFile(kHeadlinePageFile);

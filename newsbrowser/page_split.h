@@ -24,8 +24,10 @@ std::string_view UpToFirstZero(std::string_view bytes);
 // 1-based), 0 when neither occurs.
 int BodyTagPos(std::string_view page_text);
 
-// Cuts at the first ">" at or after P + 6. Nothing when there is none, or when
-// P + 6 lies beyond the text.
+// A body tag with attributes: cuts at the first ">" at or after P + 6
+// (nothing when there is none, or when P + 6 lies beyond the text), so the
+// script's body tag completes the page's. A bare body tag ("<body>",
+// "<BODY >"): head is everything through its ">", body all that follows.
 std::optional<PageParts> SplitAtBodyTag(std::string_view page_text);
 
 // The scroll page: head, the script text (its lines each ended by CR LF),

@@ -1,9 +1,9 @@
 // The pop-up closer.
-#include "state/shared_state.h"
 #include "kit/application.h"
 #include "kit/show_log.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/popup_pass.h"
+#include "state/shared_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // How the show gets past what would stop it: a failed load, an article that
 // makes no progress, a front page that does not arrive at start-up.
-#include "state/shared_state.h"
 #include "kit/application.h"
 #include "kit/show_log.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/show_texts.h"
+#include "state/shared_state.h"
 
 namespace {
 
@@ -46,9 +46,14 @@ void TForm1::LoaderLoadFailed() {
 }
 
 void TForm1::EntryStalled() {
-    const std::string why = "no progress of the scroll page for " +
-                            std::to_string(newsbrowser::kShowWatchdogLimitMs / 1000) +
-                            " s (scroll status \"" + kit::AnsiToUtf8(Edit3->GetText()) + "\")";
+    const Text& status = Edit3->GetText();
+    const std::string seconds = std::to_string(newsbrowser::kShowWatchdogLimitMs / 1000);
+    const Text& report = watchdog_->LastReport();
+    const std::string why =
+        show_texts::IsScrollProgress(status) && !report.empty()
+            ? "no movement of the scroll page for " + seconds + " s at " + kit::AnsiToUtf8(report)
+            : "no progress of the scroll page for " + seconds + " s (scroll status \"" +
+                  kit::AnsiToUtf8(status) + "\")";
     WebBrowser1->Stop();
     PassOverEntry("watchdog", why);
 }

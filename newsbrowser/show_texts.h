@@ -2,6 +2,8 @@
 // edits and caption, in GBK.
 #pragma once
 
+#include <optional>
+
 #include "kit/text.h"
 
 namespace show_texts {
@@ -13,6 +15,9 @@ inline constexpr const char* ReadStopped = "readok...";
 
 // "ok..." with the position, or "chang  ok...": the scroll page is scrolling.
 bool IsScrollProgress(const kit::Text& status);
+// The view's bottom that an "ok...<bottom>/<height>" text reports; nothing
+// when the text is no such report or the bottom is not a whole number.
+std::optional<long long> ScrollPosition(const kit::Text& status);
 
 // "浏览开始": the cycle has sent the loader to an address.
 const kit::Text& BrowsingStarted();

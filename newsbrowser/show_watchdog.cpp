@@ -26,9 +26,17 @@ ShowWatchdog::ShowWatchdog(kit::TForm& owner, const kit::TTimer& cycle_timer,
 void ShowWatchdog::EntryStarted() {
     armed_ = true;
     quiet_since_ms_ = Now();
+    last_position_.reset();
+    last_report_.clear();
 }
 
-void ShowWatchdog::ScrollProgress() {
+void ShowWatchdog::ScrollProgress(const kit::Text& status) {
+    // A page whose script repeats one text (stuck at a bottom it cannot
+    // reach, or computing NaN) is not moving, however often it reports.
+    if (status.rfind("ok...", 0) == 0) last_report_ = status;
+    const auto position = show_texts::ScrollPosition(status);
+    if (!position || position == last_position_) return;
+    last_position_ = position;
     quiet_since_ms_ = Now();
 }
 

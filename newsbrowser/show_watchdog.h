@@ -1,5 +1,6 @@
 // The show's watchdog: an article the cycle started that makes no progress
-// for kShowWatchdogLimitMs is passed over, so an unattended show never waits
+// (its scroll page reports no new position) for kShowWatchdogLimitMs is
+// passed over, so an unattended show never waits
 // for ever on a page that does not complete, is not shown, or stops
 // scrolling short of its end. It reads the cycle's state from the cycle
 // timer and the scroll status; the user's own pauses (the scroll page's stop
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "kit/form.h"
 #include "kit/std_controls.h"
@@ -29,8 +31,11 @@ class ShowWatchdog {
 
     // The cycle sent the loader to an entry and now waits for it.
     void EntryStarted();
-    // A progress text of the scroll page arrived.
-    void ScrollProgress();
+    // A progress text of the scroll page arrived: it counts as progress only
+    // when the position it reports is a number and differs from the last.
+    void ScrollProgress(const kit::Text& status);
+    // The last "ok..." report of the entry's scroll page ("" before one).
+    const kit::Text& LastReport() const { return last_report_; }
 
   private:
     void Tick();
@@ -41,6 +46,8 @@ class ShowWatchdog {
     kit::TTimer* timer_;
     bool armed_ = false;
     std::int64_t quiet_since_ms_ = 0;
+    std::optional<long long> last_position_;  // of this entry's scroll page
+    kit::Text last_report_;
 };
 
 }  // namespace newsbrowser

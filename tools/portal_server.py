@@ -28,6 +28,8 @@ Test routes on the portal:
   /test/moves-away.html?when=now|later   a script sends the page to a dead host
   /test/refresh.html?to=A  a meta refresh to address A
   /test/redirect.html?to=A an HTTP redirect (302) to address A
+  /test/real/NAME.html     an article in one of today's real shapes (tools/real_pages.py);
+                           its relative files are served and recorded as "real:PATH"
   /test/corpus/N.html      long script-heavy portal pages, N from 0 to 5
   /test/article800.html    an article of 800 lines
   /test/popup-article.html an article that opens a pop-up when loaded
@@ -57,6 +59,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_demo  # noqa: E402
+import real_pages  # noqa: E402
 import test_pages  # noqa: E402
 
 HTML_TYPE = "text/html; charset=gb2312"
@@ -91,14 +94,19 @@ AWAY_AT_MOST_EVERY = 600
 
 
 def with_fault_headlines(data):
-    """The front page with one fault headline after each of its first ones."""
+    """The front page with one fault headline after each of its first ones,
+    then the real-shaped articles, written as today's list pages write them
+    (quoted attributes: no "target=_blank>")."""
     lines = data.split(b"\r\n")
-    out, faults = [], list(FAULT_HEADLINES)
+    faults = [gbk("<li class=news><a href=%s target=_blank>%s</a></li>" % (address, title))
+              for title, address in FAULT_HEADLINES]
+    faults += [gbk('<li class=""><a href="@PORTAL@/test/real/%s.html" target="_blank">%s</a></li>'
+                   % (name, title)) for name, (title, _) in real_pages.PAGES.items()]
+    out = []
     for line in lines:
         out.append(line)
         if faults and line.startswith(b"<li class=news>"):
-            title, address = faults.pop(0)
-            out.append(gbk("<li class=news><a href=%s target=_blank>%s</a></li>" % (address, title)))
+            out.append(faults.pop(0))
     return b"\r\n".join(out)
 
 
@@ -168,6 +176,12 @@ class Handler(BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(parsed.query)
         if path == "/__ping":
             return self.send_bytes(b"newstv-portal", "text/plain")
+        if self.site["name"] == "portal":
+            relative = real_pages.relative_file(path)
+            if relative is not None:
+                with recorded_lock:
+                    recorded.append("real:" + path)
+                return self.send_bytes(*relative)
         if self.site["name"] == "portal" and path.startswith("/test/"):
             return self.test_route(path, query)
         self.serve_file(path)
@@ -268,6 +282,8 @@ class Handler(BaseHTTPRequestHandler):
     @staticmethod
     def test_page_of(path, query, portal, images, dead):
         """The generated test pages, or None."""
+        if path.startswith("/test/real/") and path.endswith(".html"):
+            return real_pages.page(path[len("/test/real/"):-len(".html")], portal, dead)
         if path == "/test/fallback.html":
             return test_pages.fallback_loop_page(dead)
         if path == "/test/late-write.html":

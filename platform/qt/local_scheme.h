@@ -32,4 +32,17 @@ void NoteLocalRefusal(const QUrl& url, const std::string& why);
 // The bytes last served for a local address, if it was served.
 std::optional<std::string> ServedBytes(const QUrl& url);
 
+// The program itself navigates a main frame to a local address: the scheme
+// serves it once, within a minute. Nothing else (a redirect, a link, a
+// page's script, a frame) reaches a local page.
+void GrantLocalLoad(const QUrl& url);
+bool HasLocalGrant(const QUrl& url);
+
+// The local page at `local` was made from the document at `source`: what it
+// asks for by relative reference lives beside the source.
+void SetCopySource(const QUrl& local, const QUrl& source);
+// Where a request of the local page `page` for the local address `requested`
+// goes on the network; nothing when the page is no copy of a network page.
+std::optional<QUrl> RemoteAddressFor(const QUrl& page, const QUrl& requested);
+
 }  // namespace controls::qt

@@ -12,6 +12,7 @@
 
 #include "kit/application.h"
 #include "kit/files.h"
+#include "kit/private_folder.h"
 #include "kit/show_log.h"
 #include "platform/qt/dispatch.h"
 #include "platform/qt/factories.h"
@@ -20,6 +21,7 @@
 #include "platform/qt/popup_window.h"
 #include "platform/qt/renderer_end.h"
 #include "platform/qt/renderer_pid_log.h"
+#include "platform/qt/scroll_page_script.h"
 #include "platform/qt/user_input_clock.h"
 #include "platform/qt/web_scripts.h"
 
@@ -41,9 +43,17 @@ class BrowserPage : public QWebEnginePage {
             owner_.PageStatus(message.mid(kStatusPrefix.size()));
         } else if (message == kParsedMessage) {
             owner_.PageParsed();
+        } else if (message.startsWith(kNotePrefix)) {
+            owner_.PageNote(message.mid(kNotePrefix.size()));
         }
     }
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool main_frame) override {
+        // A local page is opened by the program's own hand only, never by
+        // following a server's redirect.
+        if (IsLocalUrl(url) && type == NavigationTypeRedirect) {
+            NoteLocalRefusal(url, "a redirect to a local page");
+            return false;
+        }
         if (main_frame && type != NavigationTypeTyped) owner_.PageMoves(url);
         return true;
     }
@@ -67,15 +77,10 @@ bool HasScheme(const QString& address) {
     return false;
 }
 
-// Saves of page documents land here before the browser takes their bytes.
+// Saves of page documents land in the run's private folder before the
+// browser takes their bytes.
 QString SaveFolder() {
-    static const QString folder = [] {
-        QString path = QDir::tempPath() + "/newstv-saves-" +
-                       QString::number(QCoreApplication::applicationPid());
-        QDir().mkpath(path);
-        return path;
-    }();
-    return folder;
+    return QString::fromStdString(kit::PrivateFolder().string());
 }
 
 // The save of the served bytes normally ends within 20 ms; past this the
@@ -133,7 +138,7 @@ void QtWebBrowser::Navigate(const WideText& wide) {
     const QString address = QString::fromStdU16String(wide);
     const QUrl url = HasScheme(address) ? QUrl(address) : LocalUrl(kit::FromWide(wide));
     ++generation_;
-    if (active_) abandoned_url_ = active_url_;
+    Abandon();
     active_ = false;  // whatever the previous load still reports is over
     stop_requested_ = false;
     quiet_ = false;
@@ -150,6 +155,7 @@ void QtWebBrowser::Navigate(const WideText& wide) {
         active_url_ = url;
         moves_.clear();
         guard_.Started();
+        if (IsLocalUrl(url)) GrantLocalLoad(url);
         page_->load(url);
         return;
     }
@@ -164,10 +170,21 @@ void QtWebBrowser::Navigate(const WideText& wide) {
     });
 }
 
+void QtWebBrowser::NavigateToCopyOf(const WideText& path, const WideText& source_address) {
+    const QUrl source(QString::fromStdU16String(source_address));
+    if (source.isValid() && !source.host().isEmpty())
+        SetCopySource(LocalUrl(kit::FromWide(path)), source);
+    Navigate(path);
+}
+
+WideText QtWebBrowser::LocationURL() const {
+    return page_->url().toString().toStdU16String();
+}
+
 void QtWebBrowser::Stop() {
     stop_requested_ = true;
     ++generation_;
-    if (active_) abandoned_url_ = active_url_;
+    Abandon();
     active_ = false;
     requested_address_.clear();
     quiet_ = false;
@@ -228,10 +245,23 @@ void QtWebBrowser::AnnounceOwnLoad() {
     RaiseStatus("Opening page " + load_address_ + "...");
 }
 
+// A load under way is given up: its ending, which the engine still reports
+// (stopped, or succeeded when only its frames were left), is not the next
+// load's, even when both have the same address.
+void QtWebBrowser::Abandon() {
+    if (!active_) return;
+    abandoned_url_ = active_url_;
+    abandoned_end_pending_ = true;
+}
+
 // An ending is this navigation's when it is the load started or one the page
 // moved itself to, not one our own Navigate or Stop ended.
-bool QtWebBrowser::BelongsToLoad(const QWebEngineLoadingInfo& info) const {
+bool QtWebBrowser::BelongsToLoad(const QWebEngineLoadingInfo& info) {
     const QUrl url = info.url();
+    if (url == abandoned_url_ && abandoned_end_pending_) {
+        abandoned_end_pending_ = false;
+        return false;
+    }
     if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && url == abandoned_url_) {
         return false;
     }
@@ -293,13 +323,13 @@ void QtWebBrowser::GaveUp() {
     const std::uint64_t announced = generation_;
     AnnounceOwnLoad();
     if (announced != generation_) return;
+    if (!downloading) Abandon();
     active_ = false;
     ++generation_;
     if (downloading) {
         download_->cancel();
         download_ = nullptr;
     } else {
-        abandoned_url_ = active_url_;
         page_->triggerAction(QWebEnginePage::Stop);
     }
     Failed(GivenUp("timed out"));
@@ -416,6 +446,11 @@ void QtWebBrowser::Completed(std::string bytes, const LoadResult& result) {
     if (generation == generation_) RaiseStatus("Done");
 }
 
+void QtWebBrowser::PageNote(const QString& text) {
+    kit::Log("browser " + Name() + ": " + page_->url().toString().toStdString() + ": " +
+             text.left(200).toStdString());
+}
+
 void QtWebBrowser::PageStatus(const QString& text) {
     RaiseStatus(text);
 }
@@ -464,6 +499,7 @@ void QtWebBrowser::BringBack() {
     const QUrl url = page_->url();
     if (url.isEmpty() || download_) return;
     quiet_ = true;
+    if (IsLocalUrl(url)) GrantLocalLoad(url);
     page_->load(url);
 }
 

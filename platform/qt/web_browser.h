@@ -35,6 +35,8 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
     ~QtWebBrowser() override;
 
     void Navigate(const WideText& address) override;
+    void NavigateToCopyOf(const WideText& path, const WideText& source_address) override;
+    WideText LocationURL() const override;
     void Stop() override;
     bool SaveDocument(const WideText& path, std::string* why = nullptr) override;
     QWidget* Widget() override;
@@ -50,6 +52,8 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
     void PageLoading(const QWebEngineLoadingInfo& info);
     void PageStatus(const QString& text);
     void PageParsed();
+    // What the page's helper script did for it, for the log.
+    void PageNote(const QString& text);
     // The page goes elsewhere by itself (script, refresh, redirect, link).
     void PageMoves(const QUrl& url);
     // True when a handler cancelled the new window.
@@ -61,7 +65,8 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
     void LoadStarted(const QUrl& url);
     void AnnounceOwnLoad();
     void LoadEnded(const QWebEngineLoadingInfo& info);
-    bool BelongsToLoad(const QWebEngineLoadingInfo& info) const;
+    void Abandon();
+    bool BelongsToLoad(const QWebEngineLoadingInfo& info);
     void Settled();
     void GaveUp();
     void StartCapture();
@@ -80,10 +85,11 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
     bool on_link_ = false;  // the pointer is on a link
     bool quiet_ = false;    // a page brought back: its load was reported already
     QUrl active_url_;
-    QList<QUrl> moves_;          // where the page sent itself during this load
-    QUrl abandoned_url_;         // the load our last Navigate or Stop ended
-    QString requested_address_;  // as Navigate got it, until its load starts
-    QString load_address_;       // the address of the current load, as given
+    QList<QUrl> moves_;                   // where the page sent itself during this load
+    QUrl abandoned_url_;                  // the load our last Navigate or Stop ended
+    bool abandoned_end_pending_ = false;  // its ending has not been reported yet
+    QString requested_address_;           // as Navigate got it, until its load starts
+    QString load_address_;                // the address of the current load, as given
     std::optional<std::string> document_;
     LoadResult pending_result_;  // of the load whose document is being saved
     QPointer<QWebEngineDownloadRequest> download_;

@@ -1,5 +1,7 @@
 #include "platform/qt/web_scripts.h"
 
+#include "platform/qt/scroll_page_script.h"
+
 namespace controls::qt {
 
 QString PageShimScript() {
@@ -38,7 +40,7 @@ QString PageShimScript() {
   });
 })();
 )JS";
-    return QString::fromUtf8(kScript).arg(kStatusPrefix, kParsedMessage);
+    return QString::fromUtf8(kScript).arg(kStatusPrefix, kParsedMessage) + ScrollPageScript();
 }
 
 QWebEngineScript PageShim(const QString& name) {

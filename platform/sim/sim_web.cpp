@@ -81,6 +81,11 @@ void SimWebBrowser::Navigate(const WideText& wide) {
     });
 }
 
+void SimWebBrowser::NavigateToCopyOf(const WideText& path, const WideText& source_address) {
+    copy_source_ = kit::FromWide(source_address);
+    Navigate(path);
+}
+
 void SimWebBrowser::Loaded(const Text& address, const SimPage& page) {
     loading_ = false;
     document_ = page.unreachable ? BrowserErrorDocument(address) : page.bytes;

@@ -67,6 +67,8 @@ class SimWebBrowser : public TWebBrowser {
     SimWebBrowser(kit::TForm* owner, Text name, kit::sim::SimPlatform& platform);
 
     void Navigate(const WideText& address) override;
+    void NavigateToCopyOf(const WideText& path, const WideText& source_address) override;
+    WideText LocationURL() const override { return kit::ToWide(document_address_); }
     void Stop() override;
     bool SaveDocument(const WideText& path, std::string* why = nullptr) override;
 
@@ -85,6 +87,8 @@ class SimWebBrowser : public TWebBrowser {
     const std::vector<Navigation>& Navigations() const { return navigations_; }
     int Stops() const { return stops_; }
     const Text& DocumentAddress() const { return document_address_; }
+    // The source address given with the last navigation to a local copy.
+    const Text& CopySource() const { return copy_source_; }
     const std::optional<std::string>& Document() const { return document_; }
     bool Loading() const { return loading_; }
 
@@ -99,6 +103,7 @@ class SimWebBrowser : public TWebBrowser {
     bool loading_ = false;
     std::optional<std::string> document_;
     Text document_address_;
+    Text copy_source_;
 };
 
 }  // namespace controls::sim

@@ -211,8 +211,9 @@ TEST_F(FrontPageShow, ArticlesAreShownOnlyAfterTheMonitorSawALongPage) {
     sim().RunFor(100);
     const auto& scroll = browser("WebBrowser2").Document();
     ASSERT_TRUE(scroll);
-    EXPECT_EQ(scroll->size(),
-              Article(1300).size() - 2 + form1().ListBox3->Items().GetText().size());
+    // The article's bare body tag keeps all of the page: the script goes
+    // right behind it.
+    EXPECT_EQ(scroll->size(), Article(1300).size() + form1().ListBox3->Items().GetText().size());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "newsbrowser/front_page_retry.h"
 #include "newsbrowser/show_texts.h"
 #include "newsbrowser/show_watchdog.h"
+#include "state/shared_state.h"
 
 namespace {
 
@@ -233,7 +236,11 @@ TEST_P(Watchdog, StepsOnAfterTheLimitWithoutProgress) {
     const auto lines = LogWith("entry passed over (watchdog)");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(portal_.articles[2].address), std::string::npos);
-    EXPECT_NE(lines[0].find("no progress of the scroll page for 90 s"), std::string::npos);
+    EXPECT_NE(lines[0].find(stall.kind == Stall::StopsScrolling
+                                ? "no movement of the scroll page for 90 s at ok...220/9000"
+                                : "no progress of the scroll page for 90 s"),
+              std::string::npos)
+        << lines[0];
     if (stall.kind == Stall::TooShort) {
         const auto short_lines = LogWith("page too short");
         ASSERT_FALSE(short_lines.empty());
@@ -251,6 +258,133 @@ INSTANTIATE_TEST_SUITE_P(Stalls, Watchdog,
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+// Reports are not movement: a scroll page that repeats one text for ever (a
+// bottom it cannot reach) or reports a position that is no number (a layer
+// whose height the page's mode voids) is passed over; one that moves slowly
+// but moves is not.
+TEST_F(ShowRecovery, OnlyANewPositionCountsAsProgress) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> texts;  // reported in turn, every 500 ms, for ever
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"one text repeated", {"ok...220/9000"}, "at ok...220/9000"},
+        {"not a number", {"ok...NaN/900", "chang  ok..."}, "at ok...NaN/900"},
+    };
+    const std::string marker = "<!-- repeats -->";
+    auto page = *web().Find(portal_.articles[2].address);
+    page.bytes += marker;
+    Replace(2, page);
+    std::size_t current = 0;
+    auto play = web().OnPageLoaded;
+    web().OnPageLoaded = [&, play](controls::sim::SimWebBrowser& browser,
+                                   const std::string& address) {
+        if (browser.Name() != "WebBrowser2" ||
+            browser.Document().value_or("").find(marker) == std::string::npos) {
+            play(browser, address);
+            return;
+        }
+        // Reports until this page is left (passed over or replaced).
+        const std::size_t page_case = current;
+        const std::size_t shown = browser.Navigations().size();
+        const auto report = std::make_shared<std::function<void(std::size_t)>>();
+        *report = [&, page_case, shown, weak = std::weak_ptr(report)](std::size_t n) {
+            if (PassedOver("watchdog") > page_case || browser.Navigations().size() != shown) return;
+            const auto& texts = cases[page_case].texts;
+            browser.SetWindowStatus(texts[n % texts.size()]);
+            if (auto next = weak.lock()) sim().Post(500, [next, n] { (*next)(n + 1); });
+        };
+        (*report)(0);
+    };
+    Start();
+    for (current = 0; current < std::size(cases); ++current) {
+        SCOPED_TRACE(cases[current].what);
+        if (current > 0) {
+            // The playlist comes round to the article again.
+            ASSERT_TRUE(
+                sim().RunUntil([&] { return form1().Edit3->GetText() == cases[current].texts[0]; },
+                               120 * kMinute));
+        } else {
+            RunUntilWaitingOn(2);
+            ASSERT_TRUE(sim().RunUntil(
+                [&] { return form1().Edit3->GetText() == cases[current].texts[0]; }, 5000));
+        }
+        const std::int64_t first_report = sim().NowMs();
+        ASSERT_TRUE(
+            sim().RunUntil([&] { return PassedOver("watchdog") == current + 1; }, 5 * kMinute));
+        EXPECT_GE(sim().NowMs() - first_report, kShowWatchdogLimitMs - 1000);
+        EXPECT_LE(sim().NowMs() - first_report, kShowWatchdogLimitMs + 2000);
+        const auto lines = LogWith("entry passed over (watchdog)");
+        ASSERT_EQ(lines.size(), current + 1);
+        EXPECT_NE(lines.back().find(std::string("no movement of the scroll page for 90 s ") +
+                                    cases[current].logged),
+                  std::string::npos)
+            << lines.back();
+    }
+}
+
+TEST_F(ShowRecovery, ASlowlyMovingScrollPageIsNeverPassedOver) {
+    const std::string marker = "<!-- slow -->";
+    auto page = *web().Find(portal_.articles[2].address);
+    page.bytes += marker;
+    Replace(2, page);
+    auto play = web().OnPageLoaded;
+    web().OnPageLoaded = [&, play](controls::sim::SimWebBrowser& browser,
+                                   const std::string& address) {
+        if (browser.Name() != "WebBrowser2" ||
+            browser.Document().value_or("").find(marker) == std::string::npos) {
+            play(browser, address);
+            return;
+        }
+        // 2 px every 80 s, each position reported again and again between
+        // steps, until the end after 12 steps (16 minutes).
+        for (int tick = 0; tick < 12 * 160; ++tick) {
+            const int bottom = 220 + 2 * (tick / 160);
+            sim().Post(500 * tick, [&browser, bottom] {
+                browser.SetWindowStatus("ok..." + std::to_string(bottom) + "/9000");
+            });
+        }
+        sim().Post(500 * 12 * 160, [&browser] { browser.SetWindowStatus("readok...end"); });
+    };
+    Start();
+    RunUntilWaitingOn(2);
+    const auto ended = kit::CurrentShowStats().Count(kit::ShowEvent::ArticleEnded);
+    ASSERT_TRUE(sim().RunUntil(
+        [&] { return kit::CurrentShowStats().Count(kit::ShowEvent::ArticleEnded) > ended; },
+        30 * kMinute));
+    EXPECT_EQ(PassedOver("watchdog"), 0u);
+    EXPECT_EQ(browser("WebBrowser1").Navigations().back().address, portal_.articles[2].address)
+        << "the slow article was waited for to its end";
+}
+
+// An advert whose status text is the front page's address lands in the
+// address line before every capture: no capture of an article becomes a
+// headline pass, and the playlist and the ticker page keep their size.
+TEST_F(ShowRecovery, AnAdvertNamingTheFrontPageRunsNoHeadlinePass) {
+    Start();
+    ASSERT_TRUE(sim().RunUntil([&] { return form1().ListBox2->Items().Count() > 0; }, kMinute));
+    const int playlist = form1().ListBox2->Items().Count();
+    const int ticker = form1().ListBox4->Items().Count();
+    const auto started = kit::CurrentShowStats().Count(kit::ShowEvent::ArticleStarted);
+    auto& advert = browser("WebBrowser4");
+    for (int i = 0; i < 20 * 60; ++i) {
+        sim().Post(500 * i, [&advert] { advert.SetWindowStatus(app::NewsHomeUrl); });
+    }
+    ASSERT_TRUE(sim().RunUntil(
+        [&] {
+            return kit::CurrentShowStats().Count(kit::ShowEvent::ArticleStarted) >= started + 4;
+        },
+        20 * kMinute));
+    EXPECT_EQ(form1().ListBox2->Items().Count(), playlist);
+    EXPECT_EQ(form1().ListBox4->Items().Count(), ticker);
+    // The cycle loads the address line's front page as its entry's second
+    // load, or a capture finds it there: either way the log says why the
+    // lists stayed as they were.
+    EXPECT_FALSE(LogWith("no headline pass").empty() &&
+                 LogWith("already in the playlist, not added again").empty());
+}
 
 // The user's own pauses are never overridden: the stop cell of the scroll
 // page, the cycle switched off with Button3, manual browsing.

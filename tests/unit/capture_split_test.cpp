@@ -21,13 +21,18 @@ struct SplitCase {
     Text body;
 };
 
-TEST(PageSplit, CutsAtTheFirstCloseAtOrAfterBodyTagPlusSix) {
+TEST(PageSplit, CutsBehindTheBodyTag) {
     const SplitCase cases[] = {
         {"worked example",
          "<html>\r\n<head><title>T</title></head>\r\n<body bgcolor=white>\r\n" + kRest,
          "<html>\r\n<head><title>T</title></head>\r\n<body bgcolor=white", "\n" + kRest},
-        {"bare body tag: the cut lands inside the paragraph tag, its first letter dropped",
-         "<html><body><p>Hello</p>", "<html><body><p", "ello</p>"},
+        {"bare body tag: the script goes right behind it, nothing dropped",
+         "<html><body><p>Hello</p>", "<html><body>", "<p>Hello</p>"},
+        {"bare body tag before a comment", "<html><BODY>\r\n<!--top-->x", "<html><BODY>",
+         "\r\n<!--top-->x"},
+        {"bare body tag with blanks before its close", "<body \r\n>\r\n<iframe src=a>",
+         "<body \r\n>", "\r\n<iframe src=a>"},
+        {"attribute-like text is no bare tag", "<body\tclass=a>\r\nb", "<body\tclass=a", "\nb"},
         {"neither tag: the html start tag's own close", "<html>\r\n<p>text</p>", "<html",
          "\n<p>text</p>"},
         {"mixed case is found by neither", "<html><Body bgcolor=red>ab", "<html",
@@ -38,10 +43,10 @@ TEST(PageSplit, CutsAtTheFirstCloseAtOrAfterBodyTagPlusSix) {
          "<body a=1>x<BODY b=2", "z"},
         {"no close after P + 6", "<html><head></head><body bgcolor=white", std::nullopt, ""},
         {"body tag last in the page", "<html><head></head><body", std::nullopt, ""},
-        {"P + 6 just past the end", "ab<body>", std::nullopt, ""},
-        {"close is the last byte: empty body", "<body >", "<body ", ""},
-        {"one byte after the close: still empty", "<body >\r", "<body ", ""},
-        {"two bytes after the close: body is the second", "<body >\r\n", "<body ", "\n"},
+        {"P + 6 just past the end", "ab<body", std::nullopt, ""},
+        {"close is the last byte: empty body", "<body a>", "<body a", ""},
+        {"one byte after the close: still empty", "<body a>\r", "<body a", ""},
+        {"two bytes after the close: body is the second", "<body a>\r\n", "<body a", "\n"},
         {"empty page", "", std::nullopt, ""},
     };
     for (const auto& c : cases) {

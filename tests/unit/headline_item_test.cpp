@@ -33,9 +33,6 @@ TEST(ParseHeadlineItem, FollowsItsTableForMissingAndMisplacedMarkers) {
         {"neither http nor html", "<li class=c><a href=/a.asp target=_blank>T</a></", "<li ", "T"},
         {"html before http", "<li class=c><a href=/x.html?u=http://h target=_blank>T</a></", "",
          "T"},
-        {"quoted target: bytes 4 to d - 1",
-         "<li class=c><a href=http://h/a.html target=\"_blank\">T</a></", "http://h/a.html",
-         " class=c><a href=http://h/a.html target=\"_blank\">T"},
         {"first </ not behind ank>", "<li class=c></b><a href=http://h/a.html target=_blank>T",
          "http://h/a.html", ""},
         {"empty item", "", "", ""},
@@ -53,6 +50,51 @@ TEST(ParseHeadlineItem, WorkedExamplePositions) {
     EXPECT_EQ(kit::FindPos(kItem, "ank>"), 55);
     EXPECT_EQ(kit::FindPos(kItem, "</"), 64);
     EXPECT_EQ(kItem.size(), 69u);
+}
+
+// Lists that quote their attributes have no "ank>": the link's text is the
+// title, never the item's markup.
+TEST(ParseHeadlineItem, WithoutAnkTakesTheLinkText) {
+    using testing_support::Gbk;
+    struct Case {
+        const char* situation;
+        Text item;
+        Text title;
+    };
+    const Case cases[] = {
+        {"quoted target", "<li class=c><a href=http://h/a.html target=\"_blank\">T</a></", "T"},
+        {"today's list item",
+         "<li class=\"\"><a href=\"http://n.example/a.html\" target=\"_blank\">" + Gbk("标题") +
+             "</a></",
+         Gbk("标题")},
+        {"no target at all", "<li class=x><a href='http://h/a.html'>Plain</a></", "Plain"},
+        {"inner tags removed, white space collapsed",
+         "<li class=x><a href=\"http://h/a.html\" title=\"a>b\">\r\n  <b>Big</b>\t\n<font "
+         "color=red>news</font> </a></",
+         "Big news"},
+        {"references decoded",
+         "<li class=x><a href=\"http://h/a.html\">A &amp; B &lt;C&gt; "
+         "&quot;D&quot;&nbsp;&#72;&#x49;</a></",
+         "A & B <C> \"D\" HI"},
+        {"a Chinese character reference",
+         "<li class=x><a href=\"http://h/a.html\">&#20013;&#x6587;</a></", Gbk("中文")},
+        {"unknown references stay", "<li class=x><a href=\"http://h/a.html\">R&D &bogus; 5&</a></",
+         "R&D &bogus; 5&"},
+        {"link not closed inside the item", "<li class=x><a href=\"http://h/a.html\">Open</",
+         "Open"},
+        {"the first link counts",
+         "<li class=x><span>[</span><a href=\"http://h/a.html\">One</a> "
+         "<a href=\"http://h/b.html\">Two</a></",
+         "One"},
+        {"no link: the item's text", "<li class=x>Just text <b>here</b></", "Just text here"},
+        {"an abbr tag is no link", "<li class=x><abbr>AB</abbr><a href=\"http://h/a.html\">L</a></",
+         "L"},
+        {"comment dropped", "<li class=x><a href=\"http://h/a.html\"><!-- ad -->Title</a></",
+         "Title"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseHeadlineLink(c.item).title, c.title) << c.situation;
+    }
 }
 
 // A Chinese title counts two bytes a character, and the texts come out whole.

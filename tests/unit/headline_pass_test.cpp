@@ -84,14 +84,20 @@ TEST_F(HeadlinePass, AnEmptyPageStillWritesAndShowsTheHeadlinePage) {
     EXPECT_EQ(*(sleep + 2), "WebBrowser3.Navigate c:\\autonews");
 }
 
-TEST_F(HeadlinePass, EveryPassAppendsToThePlaylistAndThePage) {
+// A pass appends what the playlist does not hold yet: passes over the same
+// front page leave the playlist and the ticker page as one pass made them.
+TEST_F(HeadlinePass, LaterPassesAppendOnlyNewHeadlines) {
     Pass({Line(1), "<p>", Line(2)});
-    Pass({Line(1)});  // a new pass does not know the items of the last
-    EXPECT_EQ(Playlist(), (std::vector<Text>{Item(1), Item(2), Item(1)}));
+    Pass({Line(1), Line(2)});
+    EXPECT_EQ(Playlist(), (std::vector<Text>{Item(1), Item(2)}));
+    EXPECT_EQ(form1().Edit1->GetText(), "http://host/2.shtml") << "nothing added: unchanged";
+
+    Pass({Line(3), Line(1)});
+    EXPECT_EQ(Playlist(), (std::vector<Text>{Item(1), Item(2), Item(3)}));
     EXPECT_EQ(kit::ReadFileBytes("c:\\autonews"),
-              HeadlinePage({Item(1), "<br>", Item(2), "<br>", Item(1), "<br>"}));
-    EXPECT_EQ(form1().Edit1->GetText(), "http://host/1.shtml");
-    EXPECT_EQ(form1().Edit2->GetText(), "T1");
+              HeadlinePage({Item(1), "<br>", Item(2), "<br>", Item(3), "<br>"}));
+    EXPECT_EQ(form1().Edit1->GetText(), "http://host/3.shtml");
+    EXPECT_EQ(form1().Edit2->GetText(), "T3");
 }
 
 TEST_F(HeadlinePass, KeepsTheSelectionUnlessThePlaylistReachesTenThousand) {

@@ -1,0 +1,97 @@
+#include "platform/qt/scroll_page_script.h"
+
+#include "platform/qt/local_scheme.h"
+
+namespace controls::qt {
+
+QString ScrollPageScript() {
+    static const char* const kScript = R"JS(
+(function () {
+  if (window !== window.top || location.protocol !== '%1:') return;
+  var log = console.log.bind(console);
+  var noted = {};
+  function note(kind, text) {
+    if (noted[kind]) return;
+    noted[kind] = true;
+    log('%2' + text);
+  }
+
+  // Writes that would reopen the document: after the parse, or from a timer
+  // or an event while it is still parsed. A script the parser runs writes
+  // into the page as it always did.
+  var doc = document;
+  function guard(name) {
+    var original = Document.prototype[name];
+    try {
+      Object.defineProperty(doc, name, {
+        configurable: true, writable: true,
+        value: function () {
+          if (doc.readyState === 'loading' && doc.currentScript) {
+            return original.apply(doc, arguments);
+          }
+          note(name, 'a late document.' + name + ' of the page was ignored (it would replace the page)');
+          return name === 'open' ? doc : undefined;
+        }
+      });
+    } catch (e) {}
+  }
+  guard('write');
+  guard('writeln');
+  guard('open');
+
+  var started = false;
+  function layer() { return doc.getElementById('Layer12'); }
+  function isScrollPage() { return typeof window.scrollStart === 'function' && !!layer(); }
+  function start(why) {
+    if (started || !isScrollPage()) return;
+    note('start', 'scroll started by the browser: ' + why);
+    // The body's own handler, should the load event still come, would start
+    // a second chain at twice the pace.
+    if (String(window.onload).indexOf('scrollStart') >= 0) window.onload = null;
+    window.scrollStart(layer(), 2);
+  }
+
+  // The pixel lengths and the box the layer's inline style means in the
+  // classic mode; important, so no style sheet of the article outranks them.
+  function fixLayer() {
+    var box = layer();
+    if (!box) return;
+    var set = function (element, values) {
+      for (var key in values) element.style.setProperty(key, values[key], 'important');
+    };
+    set(box, {
+      'display': 'block', 'width': '860px', 'height': '220px', 'min-height': '0px',
+      'max-height': 'none', 'min-width': '0px', 'max-width': 'none', 'padding': '0px',
+      'border-width': '0px', 'border-style': 'none', 'box-sizing': 'content-box',
+      'overflow': 'hidden', 'left': '0px', 'top': '0px'
+    });
+    var stop = doc.getElementById('Layer173');
+    var bar = stop && stop.closest('table') && stop.closest('table').parentElement;
+    if (bar && bar.tagName === 'DIV') set(bar, {'width': '766px', 'height': '22px'});
+  }
+
+  doc.addEventListener('DOMContentLoaded', function () {
+    if (!isScrollPage()) return;
+    fixLayer();
+    var original = window.scrollStart;
+    window.scrollStart = function () {
+      started = true;
+      return original.apply(this, arguments);
+    };
+    setTimeout(function () {
+      start('no load event within %3 s of the parse');
+    }, %4);
+  });
+  // Runs before the body's own onload (registered earlier), so the check
+  // comes after it.
+  window.addEventListener('load', function () {
+    setTimeout(function () { start('the page replaced the load handler'); }, 0);
+  });
+})();
+)JS";
+    return QString::fromUtf8(kScript).arg(QString::fromLatin1(kLocalScheme), kNotePrefix,
+                                          QString::number(kScrollStartWaitMs / 1000),
+                                          QString::number(kScrollStartWaitMs));
+}
+
+}  // namespace controls::qt
