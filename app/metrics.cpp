@@ -67,7 +67,7 @@ std::string Seconds(std::int64_t ms) {
 }  // namespace
 
 std::string FormatMetrics(const kit::ShowStats& stats, std::int64_t now_ms,
-                          std::uint64_t resident_bytes) {
+                          std::uint64_t resident_bytes, const RenderHealth& health) {
     std::string out;
     for (const Counter& counter : kCounters) {
         Family(out, counter.name, "counter", counter.help);
@@ -84,6 +84,25 @@ std::string FormatMetrics(const kit::ShowStats& stats, std::int64_t now_ms,
            "Seconds since the show last started an article (since the program started, before "
            "the first).");
     out += "newstv_seconds_since_last_article_start " + Seconds(now_ms - since) + "\n";
+    Family(out, "newstv_seconds_since_last_frame", "gauge",
+           "Seconds since a view of the window last delivered a new frame to the screen.");
+    for (const WindowFrames& window : health.windows) {
+        out += "newstv_seconds_since_last_frame{window=\"" + LabelValue(window.window) + "\"} " +
+               Seconds(window.since_frame_ms) + "\n";
+    }
+    Family(out, "newstv_window_frozen", "gauge",
+           "1 while a window meant to move has delivered no frame for a minute.");
+    for (const WindowFrames& window : health.windows) {
+        out += "newstv_window_frozen{window=\"" + LabelValue(window.window) + "\"} " +
+               (window.frozen ? "1" : "0") + "\n";
+    }
+    Family(out, "newstv_display_on", "gauge", "1 while the display is meant to be on.");
+    out += std::string("newstv_display_on ") + (health.display_on ? "1" : "0") + "\n";
+    Family(out, "newstv_show_paused", "gauge", "1 while the user has switched the cycle off.");
+    out += std::string("newstv_show_paused ") + (health.show_paused ? "1" : "0") + "\n";
+    Family(out, "newstv_blank_screenshots_total", "counter",
+           "Screenshots in which a window was a single colour nearly all over.");
+    out += "newstv_blank_screenshots_total " + std::to_string(health.blank_screenshots) + "\n";
     Family(out, "newstv_uptime_seconds", "gauge", "Seconds since the program started.");
     out += "newstv_uptime_seconds " + Seconds(now_ms) + "\n";
     Family(out, "newstv_resident_memory_bytes", "gauge", "Resident memory of the program.");

@@ -1,20 +1,36 @@
 // The show's health as the Prometheus text format, for a node exporter's
 // textfile collector: what the show did (kit::CurrentShowStats), how long ago
-// it last started an article, and how much memory it holds.
+// it last started an article, whether its windows still draw, and how much
+// memory it holds.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kit/show_log.h"
 
 namespace app {
 
+// Whether the screen shows a live show: the views of each window still deliver
+// frames, the display is meant to be on, the cycle runs.
+struct WindowFrames {
+    std::string window;           // "main", "channel"
+    std::int64_t since_frame_ms;  // since a view of the window last delivered a frame
+    bool frozen = false;          // meant to move, yet no frame for the stall limit
+};
+struct RenderHealth {
+    std::vector<WindowFrames> windows;
+    bool display_on = true;
+    bool show_paused = false;  // the cycle switched off by the user
+    std::uint64_t blank_screenshots = 0;
+};
+
 // now_ms is the platform clock the stats were stamped with (milliseconds since
 // the program started). Before the first article the age counts from the start,
 // so an alert on it also catches a show that never got going.
 std::string FormatMetrics(const kit::ShowStats& stats, std::int64_t now_ms,
-                          std::uint64_t resident_bytes);
+                          std::uint64_t resident_bytes, const RenderHealth& health = {});
 
 // The program's resident memory in bytes (0 when the system does not say).
 std::uint64_t ResidentMemoryBytes();

@@ -17,7 +17,8 @@ listing=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/newstv ./usr/bin/newstv-demo-portal ./usr/share/newstv/ruffle/ruffle.js \
   ./usr/share/newstv/demo-portal/portal_server.py ./usr/lib/systemd/user/newstv.service \
   ./etc/xdg/autostart/newstv.desktop ./usr/share/applications/newstv.desktop \
-  ./usr/share/icons/hicolor/scalable/apps/newstv.svg; do
+  ./usr/share/icons/hicolor/scalable/apps/newstv.svg \
+  ./usr/share/newstv/monitoring/newstv-alerts.yml ./usr/share/newstv/monitoring/newstv-dashboard.json; do
   grep -q " $path\$" <<<"$listing" || fail "$path is not in the package"
 done
 ls_wasm=$(grep -c '/usr/share/newstv/ruffle/.*\.wasm$' <<<"$listing" || true)

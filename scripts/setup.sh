@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what newstv needs to build, run and test on Debian 12: the Debian
 # packages it lacks (as root, or through sudo) and the npm packages of the
-# channel's Flash player.
+# channel's Flash player. prometheus brings promtool, which checks the
+# monitoring kit and the metrics files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,7 @@ packages=(
   xvfb xauth x11-utils xdotool curl imagemagick
   fonts-wqy-zenhei
   python3 ffmpeg nodejs npm
+  prometheus
 )
 
 missing=()

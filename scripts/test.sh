@@ -19,6 +19,8 @@ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER
 cmake --build build-clang
 ctest --test-dir build-clang --output-on-failure -j2
 
+# The process tests keep every metrics file they read here, for promtool.
+rm -rf build/metrics-files
 if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')" ]; then
   echo "== window and process tests (Qt under Xvfb)"
   mkdir -p artifacts
@@ -26,3 +28,12 @@ if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')
   xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build -L 'window|process' \
     --output-on-failure
 fi
+
+echo "== monitoring kit (promtool): alert rules, their tests, the dashboard's queries, metrics files"
+shopt -s nullglob
+metrics_files=(build/metrics-files/*.prom)
+if [ -n "$(ctest --test-dir build -N -L process | grep -E '^ +Test +#')" ] && [ ${#metrics_files[@]} -eq 0 ]; then
+  echo "monitoring: the process tests kept no metrics file" >&2
+  exit 1
+fi
+bash monitoring/check.sh "${metrics_files[@]}"

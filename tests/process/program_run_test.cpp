@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -157,11 +159,27 @@ TEST_F(ProgramRun, EachRunWorksInAPrivateFolderThatGoesAtTheEndOrAtTheNextStartA
     }
 }
 
+// Each new content of a metrics file a test read is kept for the test command,
+// which runs Prometheus's own checker over them.
+void KeepForPromtool(const std::string& text) {
+    static std::string last;
+    static int kept = 0;
+    if (text.empty() || text == last) return;
+    last = text;
+    const fs::path folder(NEWSTV_METRICS_KEEP_DIR);
+    fs::create_directories(folder);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test ? test->name() : "run") + "-" +
+                             std::to_string(::getpid()) + "-" + std::to_string(++kept) + ".prom";
+    std::ofstream(folder / name, std::ios::binary) << text;
+}
+
 // Reads the metrics file and checks it against the text format.
 testing_support::PrometheusText ReadMetrics(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
+    KeepForPromtool(text.str());
     auto parsed = testing_support::ParsePrometheusText(text.str());
     EXPECT_EQ(parsed.error, "") << text.str();
     return parsed;

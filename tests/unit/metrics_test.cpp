@@ -44,6 +44,10 @@ TEST_F(Metrics, CountsWhatTheShowNotedAsPrometheusText) {
         {"newstv_downloads_refused_total", 1},
         // No article start was stamped by a platform clock here: counted from the start.
         {"newstv_seconds_since_last_article_start", 125.5},
+        // No rendering health given: the display counts as on, the show as running.
+        {"newstv_display_on", 1},
+        {"newstv_show_paused", 0},
+        {"newstv_blank_screenshots_total", 0},
         {"newstv_uptime_seconds", 125.5},
         {"newstv_resident_memory_bytes", 52428800},
     };
@@ -65,6 +69,42 @@ TEST_F(Metrics, AgeOfTheLastArticleAndReasonsThatNeedEscaping) {
     EXPECT_EQ(
         parsed.samples.at("newstv_entries_passed_over_total{reason=\"say \"no\"\\now\nthen\"}"), 4);
     EXPECT_NE(text.find(R"(reason="say \"no\"\\now\nthen")"), std::string::npos) << text;
+}
+
+TEST_F(Metrics, RenderingHealthPerWindowAndTheShowsState) {
+    app::RenderHealth health;
+    health.windows = {{"main", 1500, false}, {"channel", 61250, true}};
+    health.display_on = true;
+    health.show_paused = true;
+    health.blank_screenshots = 3;
+    const std::string text = app::FormatMetrics(kit::CurrentShowStats(), 90000, 0, health);
+    const auto parsed = testing_support::ParsePrometheusText(text);
+    ASSERT_EQ(parsed.error, "") << text;
+    const std::map<std::string, double> expected = {
+        {"newstv_seconds_since_last_frame{window=\"main\"}", 1.5},
+        {"newstv_seconds_since_last_frame{window=\"channel\"}", 61.25},
+        {"newstv_window_frozen{window=\"main\"}", 0},
+        {"newstv_window_frozen{window=\"channel\"}", 1},
+        {"newstv_display_on", 1},
+        {"newstv_show_paused", 1},
+        {"newstv_blank_screenshots_total", 3},
+    };
+    for (const auto& [series, value] : expected) {
+        ASSERT_EQ(parsed.samples.count(series), 1u) << series << "\n" << text;
+        EXPECT_EQ(parsed.samples.at(series), value) << series;
+    }
+    EXPECT_EQ(parsed.types.at("newstv_seconds_since_last_frame"), "gauge");
+    EXPECT_EQ(parsed.types.at("newstv_blank_screenshots_total"), "counter");
+
+    // Before any window is watched the families are there, without samples.
+    app::RenderHealth asleep;
+    asleep.display_on = false;
+    const auto bare = testing_support::ParsePrometheusText(
+        app::FormatMetrics(kit::CurrentShowStats(), 0, 0, asleep));
+    ASSERT_EQ(bare.error, "");
+    EXPECT_EQ(bare.types.count("newstv_seconds_since_last_frame"), 1u);
+    EXPECT_EQ(bare.samples.at("newstv_display_on"), 0);
+    EXPECT_EQ(bare.samples.at("newstv_show_paused"), 0);
 }
 
 TEST(MetricsReader, RefusesWhatACollectorWouldRefuse) {
