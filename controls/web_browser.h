@@ -1,6 +1,8 @@
 // The embedded browser control as the forms use it.
 #pragma once
 
+#include <cstdint>
+
 #include "kit/control.h"
 
 namespace controls {
@@ -38,6 +40,16 @@ class TWebBrowser : public kit::TControl {
     };
     const LoadResult& LastLoad() const { return last_load_; }
 
+    // What one navigation may bring in from outside. Past a limit the load
+    // fails like an unreachable page, with the limit as its reason.
+    struct Limits {
+        std::uint64_t document_bytes = std::uint64_t{16} << 20;  // a page as served
+        std::uint64_t download_bytes = std::uint64_t{64} << 20;  // content shown as a download
+        std::int64_t download_ms = 10 * 60 * 1000;               // a download, start to end
+    };
+    void SetLimits(const Limits& limits) { limits_ = limits; }
+    const Limits& GetLimits() const { return limits_; }
+
     // The page finished loading: once per navigation, frames or not, also
     // when the load failed (then with an error document; see LastLoad()).
     std::function<void(kit::TObject* sender, const WideText& url)> OnDocumentComplete;
@@ -51,7 +63,8 @@ class TWebBrowser : public kit::TControl {
     std::function<void(kit::TObject* sender, bool& cancel)> OnNewWindow2;
 
   protected:
-    LoadResult last_load_;              // set by the platform before raising OnDocumentComplete
+    LoadResult last_load_;  // set by the platform before raising OnDocumentComplete
+    Limits limits_;
     bool new_window_from_user_ = true;  // set by the platform before raising OnNewWindow2
 };
 

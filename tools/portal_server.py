@@ -28,6 +28,11 @@ Test routes on the portal:
   /test/moves-away.html?when=now|later   a script sends the page to a dead host
   /test/refresh.html?to=A  a meta refresh to address A
   /test/redirect.html?to=A an HTTP redirect (302) to address A
+  /test/big.html?mb=N      a page of N MB
+  /test/big.bin?mb=N       N MB of application/octet-stream
+  /test/trickle.bin?seconds=N  a download that sends one byte a second for N seconds
+  /test/sandboxed.html?to=A    a sandboxed frame that sends the top window to A
+  /test/unasked-download.html  a page whose script downloads a file after its load
   /test/real/NAME.html     an article in one of today's real shapes (tools/real_pages.py);
                            its relative files are served and recorded as "real:PATH"
   /test/corpus/N.html      long script-heavy portal pages, N from 0 to 5
@@ -245,7 +250,45 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.flush()
             stopping.wait(600)
             return
-        if path == "/test/redirect.html":
+        if path == "/test/big.html":
+            megabytes = int(query.get("mb", ["20"])[0])
+            line = gbk("<p>" + "大" * 60 + "</p>\r\n")
+            body = line * (megabytes * (1 << 20) // len(line) + 1)
+            return self.send_bytes(test_page("大页面", []).replace(b"</body>", body + b"</body>"), HTML_TYPE)
+        if path == "/test/big.bin":
+            megabytes = int(query.get("mb", ["70"])[0])
+            return self.send_bytes(b"\0" * (megabytes << 20), "application/octet-stream")
+        if path == "/test/trickle.bin":
+            seconds = int(query.get("seconds", ["30"])[0])
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(seconds))
+            self.end_headers()
+            for _ in range(seconds):
+                if stopping.wait(1):
+                    return
+                try:
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                except OSError:
+                    return
+            return
+        if path == "/test/sandboxed.html":
+            target = query.get("to", [portal + "/"])[0].replace("'", "%27")
+            frame = ("<script>setTimeout(function () { top.location = '%s'; }, 50);</script>" % target)
+            return self.send_bytes(test_page("沙箱框架", [
+                "<p>一个沙箱框架把顶层窗口送到别处。</p>",
+                '<iframe sandbox="allow-scripts allow-top-navigation" srcdoc="%s"></iframe>'
+                % frame.replace('"', "&quot;"),
+            ]), HTML_TYPE)
+        if path == "/test/unasked-download.html":
+            return self.send_bytes(test_page("自动下载", [
+                "<p>页面加载后，脚本下载一个文件。</p>",
+                "<script>window.addEventListener('load', function () { setTimeout(function () {"
+                " var a = document.createElement('a'); a.href = '/test/big.bin?mb=1';"
+                " a.download = 'x.bin'; document.body.appendChild(a); a.click(); }, 200); });</script>",
+            ]), HTML_TYPE)
+        if path in ("/test/redirect.html", "/test/redirect"):
             return self.redirect(query.get("to", [portal + "/"])[0])
         if path == "/test/away.html":
             portal_away.go()

@@ -13,6 +13,7 @@
 #include "kit/application.h"
 #include "kit/files.h"
 #include "kit/private_folder.h"
+#include "kit/servable_path.h"
 #include "kit/show_log.h"
 #include "platform/qt/dispatch.h"
 #include "platform/qt/factories.h"
@@ -82,6 +83,31 @@ bool HasScheme(const QString& address) {
 QString SaveFolder() {
     return QString::fromStdString(kit::PrivateFolder().string());
 }
+
+// A file of the engine's (a saved document, a download) read whole, unless it
+// is over the limit: then nothing is read.
+struct ReadOutcome {
+    std::optional<std::string> bytes;
+    bool over_limit = false;
+};
+ReadOutcome ReadCapped(const QString& path, std::uint64_t limit) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (static_cast<std::uint64_t>(file.size()) > limit) return {.bytes = {}, .over_limit = true};
+    std::string bytes(static_cast<std::size_t>(file.size()), '\0');
+    if (file.read(bytes.data(), file.size()) != file.size()) return {};
+    return {.bytes = std::move(bytes), .over_limit = false};
+}
+
+controls::TWebBrowser::LoadResult OverLimit(const char* what, std::uint64_t limit) {
+    return {
+        .failed = true,
+        .http_status = 0,
+        .reason = std::string(what) + " over the limit of " + std::to_string(limit >> 20) + " MB"};
+}
+
+// Unasked downloads of pages logged at most this many times.
+constexpr std::size_t kRefusalsLogged = 1000;
 
 // The save of the served bytes normally ends within 20 ms; past this the
 // live document stands in.
@@ -156,6 +182,7 @@ void QtWebBrowser::Navigate(const WideText& wide) {
         moves_.clear();
         guard_.Started();
         if (IsLocalUrl(url)) GrantLocalLoad(url);
+        navigation_open_ = true;
         page_->load(url);
         return;
     }
@@ -183,6 +210,7 @@ WideText QtWebBrowser::LocationURL() const {
 
 void QtWebBrowser::Stop() {
     stop_requested_ = true;
+    navigation_open_ = false;
     ++generation_;
     Abandon();
     active_ = false;
@@ -361,14 +389,16 @@ void QtWebBrowser::StartCapture() {
 void QtWebBrowser::SaveFinished(const QString& path, bool ok) {
     if (path != save_path_) return;  // a save of an earlier load
     save_path_.clear();
-    QFile file(path);
-    std::optional<std::string> bytes;
-    if (ok && file.open(QIODevice::ReadOnly)) bytes = file.readAll().toStdString();
-    file.close();
+    const ReadOutcome read = ok ? ReadCapped(path, limits_.document_bytes) : ReadOutcome{};
     QFile::remove(path);
     if (save_generation_ != generation_) return;
+    if (read.over_limit) {
+        Failed(OverLimit("page", limits_.document_bytes));
+        return;
+    }
+    const std::optional<std::string>& bytes = read.bytes;
     if (bytes && !bytes->empty()) {
-        Completed(std::move(*bytes), pending_result_);
+        Completed(std::move(*read.bytes), pending_result_);
         return;
     }
     // An empty save is no document either: the page on screen stands in.
@@ -382,17 +412,27 @@ void QtWebBrowser::SaveFinished(const QString& path, bool ok) {
             kit::Log("browser " + Name() + ": the live document of " + load_address_.toStdString() +
                      " is empty too");
         }
+        if (static_cast<std::uint64_t>(html.size()) > limits_.document_bytes) {
+            Failed(OverLimit("page", limits_.document_bytes));
+            return;
+        }
         Completed(kit::Utf8ToAnsi(html.toStdString()), pending_result_);
     });
 }
 
 // A navigation to content the engine does not show (a .swf movie, a clip)
 // arrives as a download: its bytes, as the server sent them, become the
-// document, which completes like a page.
+// document, which completes like a page. A download no navigation of ours
+// led to (a page's script, a link nobody asked for) is cancelled.
 bool QtWebBrowser::TakeDownload(QWebEngineDownloadRequest* download) {
+    const QUrl url = download->url();
+    if (!navigation_open_ || (url != active_url_ && !moves_.contains(url))) {
+        NoteUnaskedDownload(url);
+        download->cancel();
+        return true;
+    }
     const std::uint64_t generation = ++generation_;  // the stopped load is not an error
-    const QString address =
-        requested_address_.isEmpty() ? download->url().toString() : requested_address_;
+    const QString address = requested_address_.isEmpty() ? url.toString() : requested_address_;
     active_ = false;  // the download carries the navigation on
     download_ = download;
     guard_.Started();
@@ -400,41 +440,76 @@ bool QtWebBrowser::TakeDownload(QWebEngineDownloadRequest* download) {
     download->setDownloadDirectory(SaveFolder());
     download->setDownloadFileName(QString::number(++save_count_) + '-' +
                                   QString::fromStdString(Name()) + ".download");
+    const std::uint64_t cap = limits_.download_bytes;
+    const auto give_up = [this, download, generation, address](const LoadResult& why) {
+        if (generation != generation_) return;
+        ++generation_;
+        guard_.Ended();
+        download_ = nullptr;
+        download->cancel();
+        load_address_ = address;
+        Completed(ErrorDocument(address), why);
+    };
     QObject::connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, view_,
-                     [this, generation] {
-                         if (generation == generation_) guard_.Downloading();
+                     [this, download, generation, cap, give_up] {
+                         if (generation != generation_) return;
+                         const auto total = download->totalBytes();
+                         if (static_cast<std::uint64_t>(download->receivedBytes()) > cap ||
+                             (total > 0 && static_cast<std::uint64_t>(total) > cap)) {
+                             give_up(OverLimit("download", cap));
+                             return;
+                         }
+                         guard_.Downloading();
                      });
+    QTimer::singleShot(
+        static_cast<int>(limits_.download_ms), view_,
+        [seconds = limits_.download_ms / 1000, give_up] {
+            give_up({.failed = true,
+                     .http_status = 0,
+                     .reason = "download not done within " + std::to_string(seconds) + " s"});
+        });
     QObject::connect(
         download, &QWebEngineDownloadRequest::isFinishedChanged, view_,
-        [this, download, generation, address] {
+        [this, download, generation, address, cap] {
             if (!download->isFinished()) return;
             const QString path = download->downloadDirectory() + '/' + download->downloadFileName();
-            QFile file(path);
-            std::optional<std::string> bytes;
-            if (download->state() == QWebEngineDownloadRequest::DownloadCompleted &&
-                file.open(QIODevice::ReadOnly)) {
-                bytes = file.readAll().toStdString();
-            }
-            file.close();
+            const ReadOutcome read =
+                download->state() == QWebEngineDownloadRequest::DownloadCompleted
+                    ? ReadCapped(path, cap)
+                    : ReadOutcome{};
             QFile::remove(path);
-            if (generation != generation_) return;  // stopped or moved on
+            if (generation != generation_) return;  // stopped, given up or moved on
             guard_.Ended();
             download_ = nullptr;
             load_address_ = address;
-            if (bytes) {
-                Completed(std::move(*bytes), {});
+            if (read.bytes) {
+                Completed(std::move(*read.bytes), {});
                 return;
             }
             Completed(ErrorDocument(address),
-                      {.failed = true,
-                       .http_status = 0,
-                       .reason = "download " + download->interruptReasonString().toStdString()});
+                      read.over_limit
+                          ? OverLimit("download", cap)
+                          : LoadResult{.failed = true,
+                                       .http_status = 0,
+                                       .reason = "download " +
+                                                 download->interruptReasonString().toStdString()});
         });
     download->accept();
     return true;
 }
 
+void QtWebBrowser::NoteUnaskedDownload(const QUrl& url) {
+    static kit::RefusalMemo memo(kRefusalsLogged);
+    const std::string address = url.toString().toStdString();
+    const auto note = memo.Refused(address);
+    if (note == kit::RefusalMemo::Note::Again) return;
+    kit::Log("browser " + Name() + ": download of " + address +
+             " cancelled: no navigation of the program asked for it" +
+             (note == kit::RefusalMemo::Note::Full ? "; further ones are not logged" : ""));
+}
+
 void QtWebBrowser::Completed(std::string bytes, const LoadResult& result) {
+    navigation_open_ = false;
     document_ = std::move(bytes);
     last_load_ = result;
     const std::uint64_t generation = generation_;

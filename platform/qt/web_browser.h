@@ -62,6 +62,7 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
   private:
     void SaveFinished(const QString& path, bool ok) override;
     bool TakeDownload(QWebEngineDownloadRequest* download) override;
+    void NoteUnaskedDownload(const QUrl& url);
     void LoadStarted(const QUrl& url);
     void AnnounceOwnLoad();
     void LoadEnded(const QWebEngineLoadingInfo& info);
@@ -88,6 +89,7 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
     QList<QUrl> moves_;                   // where the page sent itself during this load
     QUrl abandoned_url_;                  // the load our last Navigate or Stop ended
     bool abandoned_end_pending_ = false;  // its ending has not been reported yet
+    bool navigation_open_ = false;        // from our Navigate to its completion
     QString requested_address_;           // as Navigate got it, until its load starts
     QString load_address_;                // the address of the current load, as given
     std::optional<std::string> document_;

@@ -8,6 +8,8 @@
 
 #include <map>
 
+#include "kit/application.h"
+#include "kit/servable_path.h"
 #include "platform/qt/local_guard.h"
 #include "platform/qt/local_scheme.h"
 #include "platform/qt/web_scripts.h"
@@ -28,7 +30,16 @@ void RouteDownload(QWebEngineDownloadRequest* download) {
         return;
     }
     if (!download->isSavePageDownload() || it == Sinks().end()) {
-        download->cancel();  // the show downloads nothing by itself
+        // The show downloads nothing by itself.
+        if (it == Sinks().end() && !download->isSavePageDownload()) {
+            static kit::RefusalMemo memo(1000);
+            const std::string address = download->url().toString().toStdString();
+            if (memo.Refused(address) == kit::RefusalMemo::Note::First) {
+                kit::Log("browser: download of " + address +
+                         " cancelled: no navigation of the program asked for it");
+            }
+        }
+        download->cancel();
         return;
     }
     QWebEnginePage* page = download->page();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ const RealPage kPages[] = {
     {"lazy-images", "延迟加载的图片", true},
     {"growing", "边读边长的正文", false},
 };
+
+void PrintTo(const RealPage& page, std::ostream* out) {
+    *out << page.name;
+}
 
 // The scroll page as the classic composition makes it from a page whose
 // body tag has attributes: the page up to that tag's ">", the script, the

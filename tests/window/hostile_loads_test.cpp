@@ -1,0 +1,168 @@
+// Loads a hostile page or server can make: local pages reached by any hand
+// but the program's own (a redirect, a sandboxed frame, a data: page), pages
+// and downloads past their limits, downloads nobody asked for. Each is
+// refused or fails with its reason, and the browser (or the show) goes on.
+#include <QWebEngineView>
+
+#include <QWebEnginePage>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "kit/files.h"
+#include "newsbrowser/form1.h"
+#include "state/shared_state.h"
+#include "window/support/window_test.h"
+
+namespace window_testing {
+namespace {
+
+const char kSecret[] = "LOCAL-SECRET-7f3a";
+
+class BrowserForm : public kit::TForm {
+  public:
+    BrowserForm() : TForm("HostileForm") {
+        SetBounds({60, 60, 600, 400});
+        browser = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "WebBrowser1"));
+        browser->SetBounds({0, 0, 600, 400});
+        browser->OnDocumentComplete = [this](kit::TObject*, const kit::WideText&) { ++completes; };
+    }
+    controls::TWebBrowser* browser;
+    int completes = 0;
+};
+
+class HostileLoadsTest : public WindowTest {
+  protected:
+    int LogLinesWith(const std::string& part) {
+        const auto& lines = platform().LogLines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.find(part) != std::string::npos;
+        }));
+    }
+    // The local address of a file under the drive root that holds kSecret.
+    std::string PlantSecret() {
+        const std::string page = std::string("<html><body>") + kSecret + "</body></html>";
+        EXPECT_TRUE(kit::WriteFileBytes("c:\\secret.htm", page));
+        EXPECT_TRUE(kit::WriteFileBytes("c:\\secret.html", page));
+        return "newstv-file:" + kit::MapPath("c:\\secret.htm").string();
+    }
+};
+
+// Only the program's own navigation opens a local page: a server's redirect,
+// a sandboxed frame sending the top window there, or a data: page's script
+// reach nothing local; the browser completes and loads on.
+TEST_F(HostileLoadsTest, LocalPagesOpenOnlyByTheProgramsOwnNavigation) {
+    StartPortal();
+    const std::string secret = PlantSecret();
+    auto& form = CreateForm<BrowserForm>();
+    auto& browser = QtBrowser(form.browser);
+    struct Case {
+        const char* what;
+        std::string address;
+    };
+    // Each case asks for the page under an address of its own: refusals are
+    // logged once per address.
+    const Case cases[] = {
+        {"a 302 to the local page", Portal().PortalUrl("/test/redirect.html?to=" + secret + "?1")},
+        {"a sandboxed frame moving the top window",
+         Portal().PortalUrl("/test/sandboxed.html?to=" + secret + "?2")},
+        {"a data: page's script",
+         "data:text/html,<p>data page</p><script>setTimeout(function () { location = '" + secret +
+             "?3'; }, 50);</script>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int refusals = LogLinesWith("local files: refused");
+        const int before = form.completes;
+        form.browser->Navigate(Wide(c.address));
+        ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 20000));
+        // What the page tried happens after its own load.
+        EXPECT_TRUE(
+            WaitFor([&] { return LogLinesWith("local files: refused") > refusals; }, 15000));
+        Pump(1000);
+        EXPECT_EQ(browser.Document().value_or("").find(kSecret), std::string::npos);
+        std::optional<QString> shown;
+        browser.View()->page()->toPlainText([&](const QString& text) { shown = text; });
+        ASSERT_TRUE(WaitFor([&] { return shown.has_value(); }, 10000));
+        EXPECT_FALSE(shown->contains(kSecret)) << shown->toStdString();
+    }
+    // The program's own navigation still opens it; the browser loads on.
+    const int before = form.completes;
+    form.browser->Navigate(Wide("c:\\secret.htm"));
+    ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 20000));
+    EXPECT_NE(browser.Document().value_or("").find(kSecret), std::string::npos);
+}
+
+// A page or a download past its limit fails with the limit as its reason; a
+// download a page's script starts is cancelled; the next load is fine.
+TEST_F(HostileLoadsTest, PagesAndDownloadsPastTheirLimitsFail) {
+    StartPortal();
+    auto& form = CreateForm<BrowserForm>();
+    form.browser->SetLimits({.document_bytes = std::uint64_t{1} << 20,
+                             .download_bytes = std::uint64_t{2} << 20,
+                             .download_ms = 4000});
+    struct Case {
+        const char* path;
+        const char* reason;  // nullptr: the load succeeds
+    };
+    const Case cases[] = {
+        {"/test/big.html?mb=3", "page over the limit of 1 MB"},
+        {"/test/big.bin?mb=5", "download over the limit of 2 MB"},
+        {"/test/trickle.bin?seconds=60", "download not done within 4 s"},
+        {"/test/big.bin?mb=1", nullptr},
+        {"/test/unasked-download.html", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int before = form.completes;
+        form.browser->Navigate(Wide(Portal().PortalUrl(c.path)));
+        ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 60000));
+        const auto& load = form.browser->LastLoad();
+        if (c.reason) {
+            EXPECT_TRUE(load.failed);
+            EXPECT_EQ(load.reason, c.reason);
+        } else {
+            EXPECT_FALSE(load.failed) << load.reason;
+        }
+    }
+    ASSERT_TRUE(WaitFor(
+        [&] { return LogLinesWith("cancelled: no navigation of the program asked for it") == 1; },
+        20000));
+    EXPECT_EQ(LogLinesWith("test/big.bin?mb=1 cancelled"), 1);
+}
+
+// A server that sends the cycle's entry to a local page: the entry is passed
+// over and the show takes the next one.
+TEST_F(HostileLoadsTest, TheShowPassesOverARedirectToALocalPage) {
+    StartProgram();
+    const std::string secret = PlantSecret();
+    TForm1& form = *app::Form1;
+    ASSERT_TRUE(HoldShowAfterStartup());
+    app::LineCount = app::PrevLineCount = 1500;
+    // The headline rule cuts an address at its first "html": the redirect's
+    // own path holds none, the local page's name ends in it.
+    const std::string hostile = Portal().PortalUrl("/test/redirect?to=" + secret + "l");
+    const std::string next = Portal().PortalUrl("/news/2026/N0002.shtml");
+    form.ListBox2->Items().Clear();
+    for (const std::string& address :
+         {Portal().PortalUrl("/news/2026/N0001.shtml"), hostile, next, next}) {
+        form.ListBox2->Items().Add("<li class=c><a href=" + address + " target=_blank>T</a></");
+    }
+    form.ListBox2->SetItemIndex(0);
+    form.Edit1->SetText("");
+    form.Edit3->SetText("readok...end");
+    form.Timer1->SetEnabled(true);
+    auto& loader = QtBrowser(form.WebBrowser1);
+    ASSERT_TRUE(
+        WaitFor([&] { return loader.View()->url().toString().toStdString() == next; }, 120000))
+        << "loader at " << loader.View()->url().toString().toStdString();
+    EXPECT_GE(LogLinesWith("local files: refused"), 1);
+    EXPECT_EQ(loader.Document().value_or("").find(kSecret), std::string::npos);
+    const auto scroll =
+        kit::ReadFileBytes("C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm");
+    EXPECT_EQ(scroll.value_or("").find(kSecret), std::string::npos);
+}
+
+}  // namespace
+}  // namespace window_testing
