@@ -59,15 +59,23 @@ QString ScrollPageScript() {
     var set = function (element, values) {
       for (var key in values) element.style.setProperty(key, values[key], 'important');
     };
-    set(box, {
-      'display': 'block', 'width': '860px', 'height': '220px', 'min-height': '0px',
-      'max-height': 'none', 'min-width': '0px', 'max-width': 'none', 'padding': '0px',
-      'border-width': '0px', 'border-style': 'none', 'box-sizing': 'content-box',
-      'overflow': 'hidden', 'left': '0px', 'top': '0px'
-    });
+    var plain = {
+      'display': 'block', 'min-height': '0px', 'max-height': 'none', 'min-width': '0px',
+      'max-width': 'none', 'padding': '0px', 'border-width': '0px', 'border-style': 'none',
+      'box-sizing': 'content-box', 'left': '0px', 'top': '0px'
+    };
+    set(box, plain);
+    set(box, {'width': '860px', 'height': '220px', 'overflow': 'hidden'});
     var stop = doc.getElementById('Layer173');
     var bar = stop && stop.closest('table') && stop.closest('table').parentElement;
-    if (bar && bar.tagName === 'DIV') set(bar, {'width': '766px', 'height': '22px'});
+    if (bar && bar.tagName === 'DIV') {
+      set(bar, plain);
+      set(bar, {'width': '766px', 'height': '22px'});
+      // The classic mode drops a cell's first and last margins: the
+      // paragraphs of the cells would make the bar three times as tall.
+      var cells = bar.querySelectorAll('td > p');
+      for (var i = 0; i < cells.length; ++i) set(cells[i], {'margin': '0px'});
+    }
   }
 
   doc.addEventListener('DOMContentLoaded', function () {

@@ -129,6 +129,10 @@ TEST_P(RealPagesTest, ScrollsToItsEndAndTheShowMovesOn) {
         EXPECT_EQ(shown->size(), saved->size() + script.size()) << "nothing of the page dropped";
     }
 
+    // A look at the page while it scrolls.
+    WaitFor([&] { return log.entries.size() > 40; }, 60000);
+    Screenshot(WindowOf(form), std::string("real_page_") + real.name);
+
     // The article ends by itself; then the cycle takes the next entry.
     const bool moved_on =
         WaitFor([&] { return loader.View()->url().toString().toStdString() == next; }, 240000);
@@ -146,7 +150,6 @@ TEST_P(RealPagesTest, ScrollsToItsEndAndTheShowMovesOn) {
                 static_cast<double>(ends.front().ms - started_ms) / 1000.0, log.entries.size());
     std::printf("[ real page ] %-16s next entry loading after %.1f s\n", real.name,
                 static_cast<double>(seconds_ms) / 1000.0);
-    Screenshot(WindowOf(form), std::string("real_page_") + real.name);
     EXPECT_EQ(LogLinesWith("entry passed over"), 0);
     EXPECT_TRUE(platform().ErrorBoxes().empty()) << platform().ErrorBoxes().front().text;
 
