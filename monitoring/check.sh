@@ -5,6 +5,8 @@
 # "promtool check metrics", lint included.
 #   monitoring/check.sh [METRICS_FILE...]
 set -euo pipefail
+files=()
+for file in "$@"; do files+=("$(realpath "$file")"); done
 cd "$(dirname "$0")"
 
 promtool check rules newstv-alerts.yml
@@ -28,10 +30,10 @@ print("dashboard: %d queries" % len(rules))
 PY
 promtool check rules "$scratch/dashboard-rules.yml"
 
-for file in "$@"; do
+for file in "${files[@]}"; do
   if ! promtool check metrics <"$file"; then
     echo "monitoring: $file fails promtool check metrics" >&2
     exit 1
   fi
 done
-[ $# -eq 0 ] || echo "monitoring: $# metrics files pass promtool check metrics"
+[ ${#files[@]} -eq 0 ] || echo "monitoring: ${#files[@]} metrics files pass promtool check metrics"

@@ -9,8 +9,9 @@
 
 namespace app::qt {
 
-MetricsWriter::MetricsWriter(kit::Platform& platform, QString path)
-    : platform_(platform), path_(std::move(path)) {
+MetricsWriter::MetricsWriter(kit::Platform& platform, QString path,
+                             std::function<app::RenderHealth()> health)
+    : platform_(platform), path_(std::move(path)), health_(std::move(health)) {
     timer_.setInterval(kIntervalMs);
     QObject::connect(&timer_, &QTimer::timeout, this, &MetricsWriter::WriteNow);
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
@@ -21,7 +22,8 @@ MetricsWriter::MetricsWriter(kit::Platform& platform, QString path)
 
 void MetricsWriter::WriteNow() {
     const std::string text =
-        FormatMetrics(kit::CurrentShowStats(), platform_.NowMs(), ResidentMemoryBytes());
+        FormatMetrics(kit::CurrentShowStats(), platform_.NowMs(), ResidentMemoryBytes(),
+                      health_ ? health_() : app::RenderHealth{});
     QSaveFile file(path_);
     const bool written = file.open(QIODevice::WriteOnly) &&
                          file.write(text.data(), static_cast<qint64>(text.size())) ==

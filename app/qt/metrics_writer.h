@@ -7,6 +7,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
+#include "app/metrics.h"
 #include "kit/platform.h"
 
 namespace app::qt {
@@ -15,12 +18,14 @@ class MetricsWriter : public QObject {
   public:
     static constexpr int kIntervalMs = 30000;
 
-    MetricsWriter(kit::Platform& platform, QString path);
+    // health gives the rendering health at each write.
+    MetricsWriter(kit::Platform& platform, QString path, std::function<app::RenderHealth()> health);
     void WriteNow();
 
   private:
     kit::Platform& platform_;
     QString path_;
+    std::function<app::RenderHealth()> health_;
     QTimer timer_;
     bool failing_ = false;  // a failure is logged once, not every 30 s
 };

@@ -10,11 +10,12 @@
 
 #include <vector>
 
-#include "state/shared_state.h"
+#include "app/blank_picture.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
-#include "platform/qt/qt_platform.h"
 #include "newsbrowser/form1.h"
+#include "platform/qt/qt_platform.h"
+#include "state/shared_state.h"
 
 namespace app::qt {
 
@@ -22,11 +23,26 @@ namespace {
 
 const QString kPrefix = "newstv-";
 constexpr int kGap = 8;
+constexpr int kSamplesAcross = 48;  // a grid of samples is enough to judge blankness
+
+bool Blank(const QPixmap& shot) {
+    const QImage image = shot.toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) return false;
+    std::vector<std::uint32_t> samples;
+    for (int row = 0; row < kSamplesAcross; ++row) {
+        for (int column = 0; column < kSamplesAcross; ++column) {
+            samples.push_back(image.pixel(column * image.width() / kSamplesAcross,
+                                          row * image.height() / kSamplesAcross));
+        }
+    }
+    return app::NearlyOneColour(samples);
+}
 
 }  // namespace
 
-Screenshots::Screenshots(kit::qt::QtPlatform& platform, QString folder, int every_seconds)
-    : platform_(platform), folder_(std::move(folder)) {
+Screenshots::Screenshots(kit::qt::QtPlatform& platform, QString folder, int every_seconds,
+                         std::function<void(const std::string&)> on_blank)
+    : platform_(platform), folder_(std::move(folder)), on_blank_(std::move(on_blank)) {
     timer_.setInterval(every_seconds * 1000);
     QObject::connect(&timer_, &QTimer::timeout, this, &Screenshots::TakeNow);
     timer_.start();
@@ -34,12 +50,14 @@ Screenshots::Screenshots(kit::qt::QtPlatform& platform, QString folder, int ever
 
 void Screenshots::TakeNow() {
     std::vector<QPixmap> shots;
-    if (Form1) {
-        if (QWidget* window = platform_.WindowOf(*Form1)) shots.push_back(window->grab());
-    }
-    if (qivdownserver) {
-        if (QWidget* window = platform_.WindowOf(*qivdownserver)) shots.push_back(window->grab());
-    }
+    auto take = [&](const kit::TForm* form, const std::string& name) {
+        QWidget* window = form ? platform_.WindowOf(*form) : nullptr;
+        if (!window) return;
+        shots.push_back(window->grab());
+        if (window->isVisible() && Blank(shots.back()) && on_blank_) on_blank_(name);
+    };
+    take(Form1, "main");
+    take(qivdownserver, "channel");
     if (shots.empty()) return;
     int width = 0;
     int height = 0;

@@ -1,11 +1,15 @@
 // Saves a PNG of the show's two windows every few seconds, rendered from its
 // own widgets (whatever covers them on the screen), keeping the last 10, so a
-// person looking after a screen from afar can see what it shows.
+// person looking after a screen from afar can see what it shows. A window of
+// one colour nearly all over (a blank or crashed page) is reported.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <functional>
+#include <string>
 
 namespace kit::qt {
 class QtPlatform;
@@ -17,7 +21,9 @@ class Screenshots : public QObject {
   public:
     static constexpr int kKept = 10;
 
-    Screenshots(kit::qt::QtPlatform& platform, QString folder, int every_seconds);
+    // on_blank gets the window's name ("main", "channel") of a blank shot.
+    Screenshots(kit::qt::QtPlatform& platform, QString folder, int every_seconds,
+                std::function<void(const std::string&)> on_blank);
     void TakeNow();
 
   private:
@@ -25,6 +31,7 @@ class Screenshots : public QObject {
 
     kit::qt::QtPlatform& platform_;
     QString folder_;
+    std::function<void(const std::string&)> on_blank_;
     QTimer timer_;
     int taken_ = 0;
 };

@@ -200,7 +200,8 @@ TEST_F(ProgramRun, TheMetricsFileIsPrometheusTextAndItsArticleCounterGrows) {
           "newstv_articles_ended_total", "newstv_renderers_restarted_total",
           "newstv_popups_closed_total", "newstv_movies_played_total",
           "newstv_downloads_stored_total", "newstv_downloads_refused_total",
-          "newstv_seconds_since_last_article_start", "newstv_resident_memory_bytes"}) {
+          "newstv_seconds_since_last_article_start", "newstv_resident_memory_bytes",
+          "newstv_display_on", "newstv_show_paused", "newstv_blank_screenshots_total"}) {
         EXPECT_EQ(first.samples.count(family), 1u) << family;
     }
     EXPECT_EQ(first.types.count("newstv_entries_passed_over_total"), 1u);
@@ -221,6 +222,20 @@ TEST_F(ProgramRun, TheMetricsFileIsPrometheusTextAndItsArticleCounterGrows) {
         },
         kArticleMs);
     EXPECT_TRUE(grew) << "articles shown: " << shown << "\n" << portal.Requests();
+
+    // Both windows are watched for frames by now; the main window, showing
+    // articles, is not frozen, and the show runs with the display on.
+    const auto later = ReadMetrics(metrics);
+    for (const char* window : {"main", "channel"}) {
+        const std::string series =
+            std::string("newstv_seconds_since_last_frame{window=\"") + window + "\"}";
+        EXPECT_EQ(later.samples.count(series), 1u) << series;
+    }
+    const std::string main_frozen = "newstv_window_frozen{window=\"main\"}";
+    ASSERT_EQ(later.samples.count(main_frozen), 1u);
+    EXPECT_EQ(later.samples.at(main_frozen), 0);
+    EXPECT_EQ(later.samples.at("newstv_display_on"), 1);
+    EXPECT_EQ(later.samples.at("newstv_show_paused"), 0);
     show.Terminate();
 }
 

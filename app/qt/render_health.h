@@ -1,0 +1,41 @@
+// The rendering health of the running show for the metrics file: whether the
+// views of each window still deliver frames (watched from the moment the
+// window exists), whether the display is meant to be on, whether the user
+// switched the cycle off, and the blank screenshots counted.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/metrics.h"
+#include "platform/qt/window_frames.h"
+
+namespace kit::qt {
+class QtPlatform;
+}
+
+namespace app::qt {
+
+class RenderHealth : public QObject {
+  public:
+    explicit RenderHealth(kit::qt::QtPlatform& platform);
+
+    app::RenderHealth Now() const;
+    // A screenshot found the window one colour nearly all over.
+    void BlankScreenshot(const std::string& window);
+
+  private:
+    void WatchNewWindows();
+
+    kit::qt::QtPlatform& platform_;
+    std::unique_ptr<kit::qt::WindowFrames> main_;
+    std::unique_ptr<kit::qt::WindowFrames> channel_;
+    std::uint64_t blank_screenshots_ = 0;
+    QTimer look_;
+};
+
+}  // namespace app::qt
