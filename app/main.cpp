@@ -11,6 +11,7 @@
 #include "app/qt/command_line.h"
 #include "app/qt/end_signals.h"
 #include "app/qt/metrics_writer.h"
+#include "app/qt/render_health.h"
 #include "app/qt/screenshots.h"
 #include "app/qt/single_show.h"
 #include "app/run_places.h"
@@ -21,6 +22,7 @@
 #include "kit/log_line.h"
 #include "kit/private_folder.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/screen_blanking.h"
 #include "platform/qt/web_setup.h"
 #include "state/settings.h"
 
@@ -91,14 +93,20 @@ int main(int argc, char* argv[]) {
                  kit::EscapeControls(settings[app::Setting::NewsHomeUrl]).c_str(),
                  loaded.config_file_read ? kit::EscapeControls(loaded.config_file).c_str()
                                          : "no config file");
+    // No screen saver or power saving blanks the show; as it was again at the end.
+    kit::qt::BlankingHold blanking;
+    blanking.Hold();
+    app::qt::RenderHealth health(platform);
     std::unique_ptr<app::qt::MetricsWriter> metrics;
     if (const std::string& file = settings[app::Setting::MetricsFile]; !file.empty()) {
-        metrics = std::make_unique<app::qt::MetricsWriter>(platform, QString::fromStdString(file));
+        metrics = std::make_unique<app::qt::MetricsWriter>(platform, QString::fromStdString(file),
+                                                           [&health] { return health.Now(); });
     }
     std::unique_ptr<app::qt::Screenshots> screenshots;
     if (const std::string& folder = settings[app::Setting::ScreenshotDir]; !folder.empty()) {
         screenshots = std::make_unique<app::qt::Screenshots>(
-            platform, QString::fromStdString(folder), settings.ScreenshotEverySeconds());
+            platform, QString::fromStdString(folder), settings.ScreenshotEverySeconds(),
+            [&health](const std::string& window) { health.BlankScreenshot(window); });
     }
     return app::RunProgram(platform, loaded.warnings);
 }

@@ -10,7 +10,7 @@ packages=(
   g++ clang cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin
-  libmpv-dev libx11-dev
+  libmpv-dev libx11-dev libxss-dev libxext-dev
   xvfb xauth x11-utils xdotool curl imagemagick
   fonts-wqy-zenhei
   python3 ffmpeg nodejs npm
