@@ -10,6 +10,7 @@
 #include "app/config_file.h"
 #include "app/config_read.h"
 #include "app/run_places.h"
+#include "app/show_hours.h"
 #include "kit/files.h"
 #include "kit/log_line.h"
 #include "state/settings.h"
@@ -40,9 +41,12 @@ const std::array<SettingInfo, kSettingCount> kInfos{{
      "Save a PNG of both windows here, keeping the last 10"},
     {Setting::ScreenshotEvery, "screenshot-every", "SECONDS",
      "Seconds between two screenshots (1 to 86400)"},
+    {Setting::ShowHours, "show-hours", "HOURS",
+     "When the show runs, e.g. 'mon-fri 07:00-22:00; sat 09:00-18:00'; outside, the display "
+     "sleeps"},
 }};
 
-enum class Kind { Address, Folder, ExistingFolder, OutputFile, Seconds };
+enum class Kind { Address, Folder, ExistingFolder, OutputFile, Seconds, Hours };
 
 Kind KindOf(Setting setting) {
     switch (setting) {
@@ -55,6 +59,8 @@ Kind KindOf(Setting setting) {
             return Kind::OutputFile;
         case Setting::ScreenshotEvery:
             return Kind::Seconds;
+        case Setting::ShowHours:
+            return Kind::Hours;
         default:
             return Kind::Address;
     }
@@ -114,6 +120,10 @@ std::string Check(Setting setting, std::string& value, const fs::path& base) {
     }
     if (kind == Kind::Seconds) {
         return Seconds(value) ? "" : Quoted(value) + " is not a number of seconds from 1 to 86400";
+    }
+    if (kind == Kind::Hours) {
+        const std::string error = ParseShowHours(value).error;
+        return error.empty() ? "" : Quoted(value) + ": " + Escaped(error);
     }
     if (value.empty()) return "";  // the default, or off
     fs::path path(value);
@@ -312,6 +322,8 @@ std::string HelpText(const LoadedSettings& loaded, std::string_view version) {
             now(kit::DriveRoot().string(), "default: $XDG_DATA_HOME/newstv/drives");
         } else if (info.setting == Setting::MovieDir) {
             now(kit::GetCurrentDir(), "default: the current directory");
+        } else if (info.setting == Setting::ShowHours) {
+            now("always", origin);
         } else {
             now("none", origin + ": off");
         }

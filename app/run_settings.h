@@ -23,6 +23,7 @@ enum class Setting {
     MetricsFile,
     ScreenshotDir,
     ScreenshotEvery,
+    ShowHours,
     kCount
 };
 inline constexpr std::size_t kSettingCount = static_cast<std::size_t>(Setting::kCount);
@@ -30,7 +31,7 @@ inline constexpr std::size_t kSettingCount = static_cast<std::size_t>(Setting::k
 struct SettingInfo {
     Setting setting;
     const char* name;        // the option without "--", and the config file's key
-    const char* value_name;  // URL, DIR, FILE, SECONDS
+    const char* value_name;  // URL, DIR, FILE, SECONDS, HOURS
     const char* description;
 };
 

@@ -32,7 +32,7 @@ TEST_F(ProgramSettings, HelpAndVersionWorkWithoutADisplay) {
              {"Usage: newstv [options]", "--news-home-url=URL", "--advert-page-url=URL",
               "--channel-page-url=URL", "--popup-title-marker=URL", "--drive-root=DIR",
               "--movie-dir=DIR", "--metrics-file=FILE", "--screenshot-dir=DIR",
-              "--screenshot-every=SECONDS", "--config=FILE", "--version"}) {
+              "--screenshot-every=SECONDS", "--show-hours=HOURS", "--config=FILE", "--version"}) {
             EXPECT_NE(text.find(expected), std::string::npos) << option << ": " << expected;
         }
         EXPECT_NE(
@@ -105,6 +105,11 @@ TEST_F(ProgramSettings, BadInputGetsOneLineAndExitCodeTwoBeforeAnyWindow) {
          "",
          {"--movie-dir=/no/such/movies"},
          "newstv: --movie-dir: folder '/no/such/movies' does not exist"},
+        {"show hours that are no hours",
+         "",
+         {"--show-hours=mon-fri 25:00-26:00"},
+         "newstv: --show-hours: 'mon-fri 25:00-26:00': '25:00-26:00' is not a range of times "
+         "HH:MM-HH:MM"},
         {"movie folder in the file",
          "[show]\nmovie-dir=gone\n",
          {},

@@ -63,6 +63,7 @@ TEST_F(RunSettings, NothingGivenMeansTheBuildDefaults) {
     EXPECT_EQ(loaded.settings[Setting::MetricsFile], "") << "off";
     EXPECT_EQ(loaded.settings[Setting::ScreenshotDir], "") << "off";
     EXPECT_EQ(loaded.settings.ScreenshotEverySeconds(), 60);
+    EXPECT_EQ(loaded.settings[Setting::ShowHours], "") << "always";
     EXPECT_EQ(loaded.origins[0], "build default");
     EXPECT_EQ(loaded.config_file, (config_home_ / "newstv" / "newstv.ini").string());
     EXPECT_FALSE(loaded.config_file_read);
@@ -74,7 +75,8 @@ TEST_F(RunSettings, TheCommandLineBeatsTheConfigFileWhichBeatsTheBuild) {
         "[show]\n"
         "news-home-url=http://config.example:8080\n"
         "advert-page-url=http://config.example/index.html\n"
-        "movie-dir=../../movies\n");  // relative to the config file's folder
+        "movie-dir=../../movies\n"  // relative to the config file's folder
+        "show-hours=mon-fri 07:00-22:00; sat 09:00-18:00\n");
     Dir("health");
     const auto loaded = Load({{"news-home-url", "http://cli.example"},
                               {"metrics-file", "health/newstv.prom"},
@@ -91,6 +93,9 @@ TEST_F(RunSettings, TheCommandLineBeatsTheConfigFileWhichBeatsTheBuild) {
               (scratch_.Path() / "health" / "newstv.prom").string())
         << "relative to the current directory";
     EXPECT_EQ(loaded.settings.ScreenshotEverySeconds(), 5);
+    EXPECT_EQ(loaded.settings[Setting::ShowHours], "mon-fri 07:00-22:00; sat 09:00-18:00");
+    EXPECT_EQ(loaded.origins[static_cast<std::size_t>(Setting::ShowHours)],
+              "config file " + config + " line 5");
 }
 
 TEST_F(RunSettings, ConfigNamedOnTheCommandLineReplacesTheDefaultFile) {
@@ -200,6 +205,17 @@ TEST_F(RunSettings, BadInputGetsOneLineNamingTheOptionOrTheFileAndLine) {
          {},
          "",
          ini + ":2: screenshot-every: '30s' is not a number of seconds from 1 to 86400"},
+        {"show hours with a bad time",
+         "",
+         {{"show-hours", "mon-fri 7-22"}},
+         "",
+         "--show-hours: 'mon-fri 7-22': '7-22' is not a range of times HH:MM-HH:MM"},
+        {"show hours with a bad weekday",
+         "[show]\nshow-hours=mo-fr 07:00-22:00\n",
+         {},
+         "",
+         ini + ":2: show-hours: 'mo-fr 07:00-22:00': 'mo-fr' is not a weekday (mon to sun) or a "
+               "range of them"},
         {"named config missing",
          "",
          {},
@@ -294,6 +310,10 @@ TEST_F(RunSettings, HelpShowsEveryOptionWithItsValueAndWhereItComesFrom) {
               std::string::npos)
         << help;
     EXPECT_NE(help.find("now: " + ini + " (read)"), std::string::npos) << help;
+    EXPECT_NE(help.find("now: always (default)"), std::string::npos) << help;
+    const auto hours = Load({{"show-hours", "mon-fri 07:00-22:00"}});
+    EXPECT_NE(app::HelpText(hours, "9.9.9").find("now: mon-fri 07:00-22:00 (command line)"),
+              std::string::npos);
 }
 
 TEST_F(RunSettings, ADriveRootBesideOrBelowTheHomeFolderIsTaken) {
