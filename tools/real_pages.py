@@ -21,7 +21,7 @@ PAGES = {
     "bare-comment": ("裸标签后的注释", "a bare <BODY> followed by a comment"),
     "bare-spaced": ("带空格的裸标签", "<body > straight into a paragraph"),
     "late-write": ("加载后写入文档", "document.write from a timer after the load"),
-    "no-load": ("加载事件不来", "a picture that never arrives: no load event"),
+    "no-load": ("加载事件不来", "a frame that never finishes: no load event"),
     "onload-replaced": ("替换了加载处理", "window.onload replaced by the page"),
     "doctype-comment": ("注释后的文档类型", "a comment, then <!DOCTYPE html>: standards mode"),
     "padded-divs": ("带边距的区块", "div { padding; border } from the page's style sheet"),
@@ -84,7 +84,9 @@ def page(name, portal, dead):
                        " setTimeout(function () { document.write('<div id=\"ad\">迟到的广告</div>');"
                        " document.close(); }, 1500); });</script>"]
     elif name == "no-load":
-        body = heading + ['<img src="%s/test/never.html" width="1" height="1">' % portal] + text + end
+        # A player's frame whose resources never finish: no load event.
+        body = heading + ['<iframe src="%s/test/never.html" width="1" height="1" frameborder="0"></iframe>'
+                          % portal] + text + end
     elif name == "onload-replaced":
         body_tag = "<body>"
         body = body + ["<script>window.onload = function () { document.title = '%s（已加载）'; };</script>"

@@ -29,15 +29,17 @@ struct RealPage {
     const char* name;
     const char* title;  // UTF-8, as tools/real_pages.py names it
     bool body_has_attributes;
+    const char* browser_note = nullptr;  // what the browser did for the page, if anything
 };
 
 const RealPage kPages[] = {
     {"bare-iframe", "裸标签后的框架", false},
     {"bare-comment", "裸标签后的注释", false},
     {"bare-spaced", "带空格的裸标签", false},
-    {"late-write", "加载后写入文档", false},
-    {"no-load", "加载事件不来", true},
-    {"onload-replaced", "替换了加载处理", false},
+    {"late-write", "加载后写入文档", false, "a late document.write of the page was ignored"},
+    {"no-load", "加载事件不来", true, "scroll started by the browser: no load event within 3 s"},
+    {"onload-replaced", "替换了加载处理", false,
+     "scroll started by the browser: the page replaced the load handler"},
     {"doctype-comment", "注释后的文档类型", true},
     {"padded-divs", "带边距的区块", false},
     {"box-rules", "盒子规则", true},
@@ -151,6 +153,9 @@ TEST_P(RealPagesTest, ScrollsToItsEndAndTheShowMovesOn) {
     std::printf("[ real page ] %-16s next entry loading after %.1f s\n", real.name,
                 static_cast<double>(seconds_ms) / 1000.0);
     EXPECT_EQ(LogLinesWith("entry passed over"), 0);
+    if (real.browser_note) {
+        EXPECT_EQ(LogLinesWith(real.browser_note), 1);
+    }
     EXPECT_TRUE(platform().ErrorBoxes().empty()) << platform().ErrorBoxes().front().text;
 
     if (std::string(real.name) == "relative") {
