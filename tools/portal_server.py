@@ -99,14 +99,14 @@ AWAY_AT_MOST_EVERY = 600
 
 
 def with_fault_headlines(data):
-    """The front page with one fault headline after each of its first ones,
-    then the real-shaped articles, written as today's list pages write them
-    (quoted attributes: no "target=_blank>")."""
+    """The front page with one extra headline after each of its first ones:
+    the real-shaped articles, written as today's list pages write them
+    (quoted attributes: no "target=_blank>"), then the fault routes."""
     lines = data.split(b"\r\n")
-    faults = [gbk("<li class=news><a href=%s target=_blank>%s</a></li>" % (address, title))
-              for title, address in FAULT_HEADLINES]
-    faults += [gbk('<li class=""><a href="@PORTAL@/test/real/%s.html" target="_blank">%s</a></li>'
-                   % (name, title)) for name, (title, _) in real_pages.PAGES.items()]
+    faults = [gbk('<li class=""><a href="@PORTAL@/test/real/%s.html" target="_blank">%s</a></li>'
+                  % (name, title)) for name, (title, _) in real_pages.PAGES.items()]
+    faults += [gbk("<li class=news><a href=%s target=_blank>%s</a></li>" % (address, title))
+               for title, address in FAULT_HEADLINES]
     out = []
     for line in lines:
         out.append(line)
