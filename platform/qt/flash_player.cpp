@@ -268,10 +268,10 @@ void FlashPlayer::LoadMovie() {
     const auto host = kit::HostPath(movie_);
     QFile file(host ? QFile::decodeName(host->c_str()) : QString());
     const QFileInfo info(file);
-    const RefusedMovie identity{info.absoluteFilePath().toStdString(), info.size(),
-                                info.lastModified().toMSecsSinceEpoch()};
+    const kit::RefusedFiles::Entry identity{info.absoluteFilePath().toStdString(), info.size(),
+                                            info.lastModified().toMSecsSinceEpoch()};
     SwfFrames swf;
-    if (info.isFile() && refused_.count(identity)) {
+    if (info.isFile() && refused_.Contains(identity)) {
         // Refused before and unchanged since: not read again.
         watch_.Failed();
         Run(QString("newstv.clear(%1)").arg(generation));
@@ -284,7 +284,7 @@ void FlashPlayer::LoadMovie() {
     if (!readable || !PrepareSwf(file.readAll(), swf)) {
         if (!swf.refused.empty()) {
             // Logged once: the cycle comes back to it every round.
-            refused_.insert(identity);
+            refused_.Add(identity);
             kit::Log("Flash player: refused " + kit::AnsiToUtf8(movie_) + ": " + swf.refused +
                      "; not read again while the file stays as it is");
         }

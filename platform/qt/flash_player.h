@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "controls/shockwave_flash.h"
+#include "kit/refused_files.h"
 #include "platform/qt/flash_frame_watch.h"
 #include "platform/qt/widget_provider.h"
 
@@ -65,9 +66,9 @@ class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
     std::vector<std::filesystem::path> readable_;
     FrameWatch watch_;
     // Movies refused for their size, by file, size and time of change: the
-    // cycle passes them without reading them again until they change.
-    using RefusedMovie = std::tuple<std::string, qint64, qint64>;
-    std::set<RefusedMovie> refused_;
+    // cycle passes them without reading them again until they change, also
+    // after a restart.
+    kit::RefusedFiles refused_{kit::RefusedMoviesStore()};
     kit::Text movie_;
     bool playing_ = false;
     bool engine_started_ = false;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <filesystem>
 
 #include "channel/qivdownserver.h"
+#include "kit/refused_files.h"
 #include "newsbrowser/form1.h"
 #include "platform/qt/flash_player.h"
 #include "platform/qt/real_audio_player.h"
@@ -227,6 +229,11 @@ TEST_F(ChannelShow, AnInflationBombIsRefusedOnceAndPassedAfterwards) {
     EXPECT_EQ(count("Flash player: refused " + Dir() + "\\bomb.swf: larger than 64 MB"), 1)
         << "logged once";
     EXPECT_GE(count("movie played: a.swf"), 3) << "the show goes on";
+    // The refusal outlives the run: the next start passes it unread.
+    const kit::RefusedFiles next_start(kit::RefusedMoviesStore());
+    const QFileInfo info("bomb.swf");
+    EXPECT_TRUE(next_start.Contains({info.absoluteFilePath().toStdString(), info.size(),
+                                     info.lastModified().toMSecsSinceEpoch()}));
 }
 
 TEST_F(ChannelShow, PressOnTheBackdropHidesAndTheMainWindowsBarsToggle) {
