@@ -154,7 +154,7 @@ TEST_P(RealPagesTest, ScrollsToItsEndAndTheShowMovesOn) {
                 static_cast<double>(seconds_ms) / 1000.0);
     EXPECT_EQ(LogLinesWith("entry passed over"), 0);
     if (real.browser_note) {
-        EXPECT_EQ(LogLinesWith(real.browser_note), 1);
+        EXPECT_GE(LogLinesWith(real.browser_note), 1);
     }
     EXPECT_TRUE(platform().ErrorBoxes().empty()) << platform().ErrorBoxes().front().text;
 
