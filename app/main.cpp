@@ -13,9 +13,11 @@
 #include "app/qt/metrics_writer.h"
 #include "app/qt/render_health.h"
 #include "app/qt/screenshots.h"
+#include "app/qt/show_hours_keeper.h"
 #include "app/qt/single_show.h"
 #include "app/run_places.h"
 #include "app/run_settings.h"
+#include "app/show_hours.h"
 #include "app/startup.h"
 #include "kit/application.h"
 #include "kit/log_file.h"
@@ -25,6 +27,7 @@
 #include "platform/qt/screen_blanking.h"
 #include "platform/qt/web_setup.h"
 #include "state/settings.h"
+#include "state/shared_state.h"
 
 namespace {
 
@@ -96,7 +99,9 @@ int main(int argc, char* argv[]) {
     // No screen saver or power saving blanks the show; as it was again at the end.
     kit::qt::BlankingHold blanking;
     blanking.Hold();
-    app::qt::RenderHealth health(platform);
+    app::qt::ShowHoursKeeper keeper(
+        platform, app::ParseShowHours(settings[app::Setting::ShowHours]).hours, blanking);
+    app::qt::RenderHealth health(platform, keeper);
     std::unique_ptr<app::qt::MetricsWriter> metrics;
     if (const std::string& file = settings[app::Setting::MetricsFile]; !file.empty()) {
         metrics = std::make_unique<app::qt::MetricsWriter>(platform, QString::fromStdString(file),
@@ -108,5 +113,16 @@ int main(int argc, char* argv[]) {
             platform, QString::fromStdString(folder), settings.ScreenshotEverySeconds(),
             [&health](const std::string& window) { health.BlankScreenshot(window); });
     }
-    return app::RunProgram(platform, loaded.warnings);
+    // Each run of the show starts as at start-up; outside the show hours there
+    // is none, and the display sleeps.
+    std::vector<std::string> notes = loaded.warnings;
+    for (bool first = true;; first = false) {
+        if (!keeper.WithinHours() && !keeper.SleepOutsideHours()) break;
+        keeper.ShowStarts();
+        if (!first) app::ResetSharedState();  // a later run starts afresh
+        app::RunProgram(platform, notes);
+        notes.clear();
+        if (!keeper.LeftHours()) break;  // ended by its user or a signal
+    }
+    return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -79,10 +80,10 @@ std::string FormatMetrics(const kit::ShowStats& stats, std::int64_t now_ms,
         out += "newstv_entries_passed_over_total{reason=\"" + LabelValue(reason) + "\"} " +
                std::to_string(count) + "\n";
     }
-    const std::int64_t since = stats.last_article_start_ms >= 0 ? stats.last_article_start_ms : 0;
+    const std::int64_t since = std::max(stats.last_article_start_ms, health.run_started_ms);
     Family(out, "newstv_seconds_since_last_article_start", "gauge",
-           "Seconds since the show last started an article (since the program started, before "
-           "the first).");
+           "Seconds since the show last started an article (since the show's run started, "
+           "before its first).");
     out += "newstv_seconds_since_last_article_start " + Seconds(now_ms - since) + "\n";
     Family(out, "newstv_seconds_since_last_frame", "gauge",
            "Seconds since a view of the window last delivered a new frame to the screen.");

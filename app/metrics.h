@@ -24,6 +24,9 @@ struct RenderHealth {
     bool display_on = true;
     bool show_paused = false;  // the cycle switched off by the user
     std::uint64_t blank_screenshots = 0;
+    // When the current run of the show began (platform clock): the show hours
+    // start it anew, and the age of the last article counts from there.
+    std::int64_t run_started_ms = 0;
 };
 
 // now_ms is the platform clock the stats were stamped with (milliseconds since

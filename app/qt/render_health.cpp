@@ -1,5 +1,6 @@
 #include "app/qt/render_health.h"
 
+#include "app/qt/show_hours_keeper.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
 #include "newsbrowser/form1.h"
@@ -31,8 +32,10 @@ bool ChannelShouldMove() {
 
 }  // namespace
 
-RenderHealth::RenderHealth(kit::qt::QtPlatform& platform) : platform_(platform) {
-    // The windows come with start-up, after this is made.
+RenderHealth::RenderHealth(kit::qt::QtPlatform& platform, const ShowHoursKeeper& hours)
+    : platform_(platform), hours_(hours) {
+    // The windows come with start-up, after this is made, and anew with each
+    // run of the show.
     look_.setInterval(1000);
     QObject::connect(&look_, &QTimer::timeout, this, &RenderHealth::WatchNewWindows);
     look_.start();
@@ -60,7 +63,8 @@ app::RenderHealth RenderHealth::Now() const {
         if (frames)
             health.windows.push_back({frames->Name(), frames->SinceFrameMs(), frames->Frozen()});
     }
-    health.display_on = true;
+    health.display_on = hours_.DisplayOn();
+    health.run_started_ms = hours_.RunStartedMs();
     health.show_paused = ShowPaused();
     health.blank_screenshots = blank_screenshots_;
     return health;

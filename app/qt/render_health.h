@@ -1,6 +1,6 @@
 // The rendering health of the running show for the metrics file: whether the
 // views of each window still deliver frames (watched from the moment the
-// window exists), whether the display is meant to be on, whether the user
+// window exists, in each run of the show), whether the display is meant to be on, whether the user
 // switched the cycle off, and the blank screenshots counted.
 #pragma once
 
@@ -20,9 +20,13 @@ class QtPlatform;
 
 namespace app::qt {
 
+class ShowHoursKeeper;
+
 class RenderHealth : public QObject {
   public:
-    explicit RenderHealth(kit::qt::QtPlatform& platform);
+    // hours says whether the display is meant to be on and when the show's
+    // current run began.
+    RenderHealth(kit::qt::QtPlatform& platform, const ShowHoursKeeper& hours);
 
     app::RenderHealth Now() const;
     // A screenshot found the window one colour nearly all over.
@@ -32,6 +36,10 @@ class RenderHealth : public QObject {
     void WatchNewWindows();
 
     kit::qt::QtPlatform& platform_;
+    const ShowHoursKeeper& hours_;
+    // Each run of the show makes its windows anew; they are watched anew.
+    const void* main_form_ = nullptr;
+    const void* channel_form_ = nullptr;
     std::unique_ptr<kit::qt::WindowFrames> main_;
     std::unique_ptr<kit::qt::WindowFrames> channel_;
     std::uint64_t blank_screenshots_ = 0;

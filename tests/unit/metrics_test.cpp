@@ -71,6 +71,21 @@ TEST_F(Metrics, AgeOfTheLastArticleAndReasonsThatNeedEscaping) {
     EXPECT_NE(text.find(R"(reason="say \"no\"\\now\nthen")"), std::string::npos) << text;
 }
 
+TEST_F(Metrics, ARunStartedAfterTheLastArticleCountsFromItsStart) {
+    // The show hours ended one run and began another at 500 s.
+    kit::ShowStats stats;
+    stats.last_article_start_ms = 60000;
+    app::RenderHealth health;
+    health.run_started_ms = 500000;
+    auto age = [&](std::int64_t now) {
+        return testing_support::ParsePrometheusText(app::FormatMetrics(stats, now, 0, health))
+            .samples.at("newstv_seconds_since_last_article_start");
+    };
+    EXPECT_EQ(age(530000), 30);
+    stats.last_article_start_ms = 540000;  // the new run's first article
+    EXPECT_EQ(age(550000), 10);
+}
+
 TEST_F(Metrics, RenderingHealthPerWindowAndTheShowsState) {
     app::RenderHealth health;
     health.windows = {{"main", 1500, false}, {"channel", 61250, true}};

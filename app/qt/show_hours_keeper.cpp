@@ -1,0 +1,107 @@
+#include "app/qt/show_hours_keeper.h"
+
+#include <QCoreApplication>
+
+#include <ctime>
+
+#include "kit/application.h"
+#include "kit/log_line.h"
+#include "platform/qt/qt_platform.h"
+
+namespace app::qt {
+
+namespace {
+
+struct LocalMinute {
+    int weekday;  // 0: Monday
+    int minute;
+};
+
+LocalMinute Now() {
+    const std::time_t wall = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&wall, &tm);
+    return {(tm.tm_wday + 6) % 7, tm.tm_hour * 60 + tm.tm_min};
+}
+
+}  // namespace
+
+ShowHoursKeeper::ShowHoursKeeper(kit::qt::QtPlatform& platform, ShowHours hours,
+                                 kit::qt::BlankingHold& blanking)
+    : platform_(platform), hours_(std::move(hours)), blanking_(blanking) {
+    look_.setInterval(kLookMs);
+    QObject::connect(&look_, &QTimer::timeout, this, &ShowHoursKeeper::Look);
+    if (!hours_.Always()) look_.start();
+}
+
+void ShowHoursKeeper::ShowStarts() {
+    left_hours_ = false;
+    run_started_ms_ = platform_.NowMs();
+}
+
+bool ShowHoursKeeper::WithinHours() const {
+    const LocalMinute now = Now();
+    return hours_.Within(now.weekday, now.minute);
+}
+
+std::string ShowHoursKeeper::NextChange() const {
+    const LocalMinute now = Now();
+    const int minutes = hours_.MinutesToNextChange(now.weekday, now.minute);
+    if (minutes < 0) return "";
+    const int at = (now.minute + minutes) % kMinutesPerDay;
+    char text[64];
+    std::snprintf(text, sizeof text, " until %02d:%02d%s", at / 60, at % 60,
+                  minutes >= kMinutesPerDay - now.minute ? " on a later day" : "");
+    return text;
+}
+
+// Between two runs of the show there is no application to stamp the line.
+void ShowHoursKeeper::Note(const std::string& line) {
+    if (kit::Application) {
+        kit::Log(line);
+        return;
+    }
+    char stamp[64];
+    const std::time_t wall = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&wall, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    platform_.Log(std::string(stamp) + " [+" + std::to_string(platform_.NowMs()) + " ms] " +
+                  kit::EscapeControls(line));
+}
+
+void ShowHoursKeeper::Look() {
+    const bool within = WithinHours();
+    if (asleep_ && within) {
+        Note(
+            "show hours: the hours begin: the display wakes and the show starts again from "
+            "the front page");
+        display_.Wake();
+        blanking_.Hold();
+        asleep_ = false;
+        woke_ = true;
+        QCoreApplication::exit(0);
+    } else if (!asleep_ && !within && kit::Application && !left_hours_) {
+        Note("show hours: the hours end" + NextChange() + ": the show stops");
+        left_hours_ = true;
+        kit::Application->Terminate();
+    }
+}
+
+bool ShowHoursKeeper::SleepOutsideHours() {
+    left_hours_ = false;
+    woke_ = false;
+    blanking_.Release();
+    const std::string way = display_.Sleep();
+    Note("show hours: outside the hours" + NextChange() + ": the display sleeps through " + way +
+         (way == "DPMS" ? "" : " over the screen (the X server offers no DPMS)"));
+    asleep_ = true;
+    QCoreApplication::exec();
+    if (!woke_) {  // ended by a signal while asleep
+        display_.Wake();
+        asleep_ = false;
+    }
+    return woke_;
+}
+
+}  // namespace app::qt
