@@ -261,6 +261,8 @@ TEST_F(ProgramRun, ScreenshotsOfBothWindowsKeepTheLastTen) {
     // Both windows side by side: the main window is 772 x 697 pixels wide.
     EXPECT_GT(picture.width(), 772);
     EXPECT_GE(picture.height(), 697);
+    // Windows with their panels, lists and pages are never called blank.
+    EXPECT_EQ(show.Err().find("one colour nearly all over"), std::string::npos) << show.Err();
     show.Terminate();
 }
 
