@@ -47,7 +47,7 @@ bool IsControl(char32_t code) {
 std::string EscapeControls(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    char escape[8];
+    char escape[16];
     while (!text.empty()) {
         char32_t code = 0;
         const std::size_t length = SequenceLength(text, code);
