@@ -5,7 +5,9 @@
 # Chromium in kiosk mode the same way on one page holding the same four
 # documents (advert strip, a composed scroll page reloading every 30 s, the
 # headline page, the channel page), and prints both side by side, the ratios,
-# and newstv's processes by role.
+# and newstv's processes by role. It does this twice: without a movie in the
+# channel folder, and with a looping movie (Chromium's page then holds the
+# same movie through the same Ruffle files where the channel's player is).
 #
 #   bash bench/footprint.sh [SECONDS]     (default 240; a 30 s warm-up comes first)
 #
@@ -33,25 +35,73 @@ if [ "$(curl -s --max-time 2 http://127.0.0.1:18080/__ping 2>/dev/null || true)"
 fi
 
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-mkdir -p "$work/run" "$work/data" "$work/state" "$work/config"
 xvfb() { xvfb-run -a -s "-screen 0 1280x800x24" "$@"; }
 
-echo "footprint: newstv, ${warmup} s warm-up then ${seconds} s"
-(cd "$work/run" && XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" \
-  XDG_CONFIG_HOME="$work/config" xvfb python3 "$root/bench/footprint_sample.py" \
-  --seconds "$seconds" --warmup "$warmup" --interval "$interval" \
-  --out "$work/newstv.json" --log "$work/newstv.log" -- "$program")
+# One run without a movie in the channel folder, one with a looping movie
+# (FOOTPRINT_RUNS="plain movie" by default): newstv plays it in its channel,
+# Chromium's page holds it through the same Ruffle files in a frame where the
+# channel's player is.
+runs=${FOOTPRINT_RUNS:-plain movie}
+python3 tools/mkswf.py "$work/loop.swf" 48 --fps 24 --bg 3060c0 >/dev/null
 
-chromium_json=""
+have_chromium=true
 if ! command -v chromium >/dev/null 2>&1; then
+  have_chromium=false
   echo "footprint: Chromium is not installed, so there is nothing to compare with;"
   echo "           apt install chromium   (it is not a dependency of newstv)"
-else
-  # The same documents newstv showed: its composed scroll page and headline page.
-  drive="$work/data/newstv/drives/c"
-  cp "$drive/WINDOWS/Temporary Internet Files/content.ie5/ttqiv.htm" "$work/scroll.htm"
-  cp "$drive/autonews" "$work/autonews.htm"
-  cat >"$work/show.html" <<'EOF'
+fi
+
+# The movie page for Chromium, served over http with Ruffle beside it.
+movie_port=""
+if $have_chromium; then
+  mkdir -p "$work/movie-site"
+  ln -s "$root/node_modules/@ruffle-rs/ruffle" "$work/movie-site/ruffle"
+  cp "$work/loop.swf" "$work/movie-site/loop.swf"
+  cat >"$work/movie-site/movie.html" <<'EOF2'
+<!doctype html>
+<html><head><meta charset="utf-8"></head>
+<body style="margin:0;background:#000">
+<div id="stage"></div>
+<script src="ruffle/ruffle.js"></script>
+<script>
+window.RufflePlayer = window.RufflePlayer || {};
+window.RufflePlayer.config = { autoplay: "on", unmuteOverlay: "hidden", splashScreen: false };
+const player = window.RufflePlayer.newest().createPlayer();
+player.style.width = "679px";
+player.style.height = "491px";
+document.getElementById("stage").appendChild(player);
+player.load({ url: "loop.swf" });
+</script>
+</body></html>
+EOF2
+  movie_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+  (cd "$work/movie-site" && exec python3 -m http.server "$movie_port" --bind 127.0.0.1 \
+    >"$work/movie-site.log" 2>&1) &
+  movie_server=$!
+  trap 'cleanup; kill "$movie_server" 2>/dev/null || true' EXIT
+fi
+
+for run in $runs; do
+  rundir="$work/$run"
+  mkdir -p "$rundir/run" "$rundir/data" "$rundir/state" "$rundir/config"
+  [ "$run" = movie ] && cp "$work/loop.swf" "$rundir/run/loop.swf"
+  echo "footprint: newstv ($run), ${warmup} s warm-up then ${seconds} s"
+  (cd "$rundir/run" && XDG_DATA_HOME="$rundir/data" XDG_STATE_HOME="$rundir/state" \
+    XDG_CONFIG_HOME="$rundir/config" xvfb python3 "$root/bench/footprint_sample.py" \
+    --seconds "$seconds" --warmup "$warmup" --interval "$interval" \
+    --out "$rundir/newstv.json" --log "$rundir/newstv.log" -- "$program")
+
+  chromium_json=""
+  if $have_chromium; then
+    # The same documents newstv showed: its composed scroll page and headline page.
+    drive="$rundir/data/newstv/drives/c"
+    cp "$drive/WINDOWS/Temporary Internet Files/content.ie5/ttqiv.htm" "$rundir/scroll.htm"
+    cp "$drive/autonews" "$rundir/autonews.htm"
+    movie_frame=""
+    if [ "$run" = movie ]; then
+      movie_frame="<iframe id=\"movie\" src=\"http://127.0.0.1:$movie_port/movie.html\" style=\"left:821px;top:0;width:679px;height:491px\"></iframe>"
+    fi
+    cat >"$rundir/show.html" <<EOF2
 <!doctype html>
 <html><head><meta charset="utf-8"><style>
 body { margin: 0; background: #000; }
@@ -61,23 +111,27 @@ iframe { position: absolute; border: 0; }
 <iframe id="scroll" src="scroll.htm" style="left:19px;top:270px;width:734px;height:142px"></iframe>
 <iframe id="headlines" src="autonews.htm" style="left:19px;top:447px;width:734px;height:211px"></iframe>
 <iframe id="channel" src="http://127.0.0.1:18081/indexauto.html" style="left:800px;top:520px;width:725px;height:120px"></iframe>
+$movie_frame
 <script>
 // A new article every 30 s, as the show takes one.
 setInterval(function () { document.getElementById("scroll").src = "scroll.htm?" + Date.now(); }, 30000);
 </script>
 </body></html>
-EOF
-  echo "footprint: chromium, ${warmup} s warm-up then ${seconds} s"
-  xvfb python3 "$root/bench/footprint_sample.py" --seconds "$seconds" --warmup "$warmup" \
-    --interval "$interval" --out "$work/chromium.json" -- \
-    chromium --kiosk --no-sandbox --disable-gpu --disable-quic --no-first-run \
-    --disable-background-networking --disable-component-update --disable-sync \
-    --user-data-dir="$work/chromium-profile" --allow-file-access-from-files \
-    "file://$work/show.html"
-  chromium_json="$work/chromium.json"
-fi
+EOF2
+    echo "footprint: chromium ($run), ${warmup} s warm-up then ${seconds} s"
+    xvfb python3 "$root/bench/footprint_sample.py" --seconds "$seconds" --warmup "$warmup" \
+      --interval "$interval" --out "$rundir/chromium.json" -- \
+      chromium --kiosk --no-sandbox --disable-gpu --disable-quic --no-first-run \
+      --disable-background-networking --disable-component-update --disable-sync \
+      --autoplay-policy=no-user-gesture-required \
+      --user-data-dir="$rundir/chromium-profile" --allow-file-access-from-files \
+      "file://$rundir/show.html"
+    chromium_json="$rundir/chromium.json"
+  fi
+  echo
+  echo "== $run: $([ "$run" = movie ] && echo "a looping movie in the channel" || echo "no movie in the channel folder")"
+  python3 bench/footprint_report.py "$rundir/newstv.json" $chromium_json | tee -a "$work/report.txt"
+done
 
-echo
-python3 bench/footprint_report.py "$work/newstv.json" $chromium_json | tee "$work/report.txt"
 echo
 echo "footprint: report in $work/report.txt"
