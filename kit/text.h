@@ -27,7 +27,9 @@ Text SubText(std::string_view text, int start, int count);
 Text IntToText(long long value);
 
 // True when the byte opens a GBK double-byte character.
-inline bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+inline bool IsLeadByte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
 
 // Code page conversions through iconv. Bytes that do not convert are replaced
 // ('?' towards GBK, U+FFFD towards wide text), so nothing throws.
@@ -38,5 +40,7 @@ bool IsValidAnsi(std::string_view ansi);
 Text FromWide(std::u16string_view wide);
 std::string AnsiToUtf8(std::string_view ansi);
 Text Utf8ToAnsi(std::string_view utf8);
+// The UTF-8 bytes of one code point (no check that it is a character).
+std::string Utf8Of(char32_t code);
 
 }  // namespace kit

@@ -24,10 +24,6 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
-bool IsLead(char c) {
-    return static_cast<unsigned char>(c) >= 0x81 && static_cast<unsigned char>(c) <= 0xFE;
-}
-
 // The offset just past the ">" that ends the tag opened at `at`, quotes
 // respected; the end of the text when the tag is not closed.
 std::size_t TagEnd(std::string_view text, std::size_t at) {
@@ -49,29 +45,9 @@ std::size_t TagEnd(std::string_view text, std::size_t at) {
 std::size_t NextTag(std::string_view text, std::size_t from) {
     for (std::size_t i = from; i < text.size(); ++i) {
         if (text[i] == '<') return i;
-        if (IsLead(text[i]) && i + 1 < text.size()) ++i;
+        if (kit::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i;
     }
     return std::string_view::npos;
-}
-
-std::string Utf8Of(std::uint32_t code) {
-    std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return out;
 }
 
 // The text a reference stands for, and its length; {"", 0} when the "&" at
@@ -105,7 +81,7 @@ std::pair<kit::Text, std::size_t> Reference(std::string_view text, std::size_t a
         if (code > 0x10FFFF) return {"", 0};
     }
     if (code < 0x20 || (code >= 0xD800 && code <= 0xDFFF)) return {" ", length};
-    const kit::Text ansi = kit::Utf8ToAnsi(Utf8Of(code));
+    const kit::Text ansi = kit::Utf8ToAnsi(kit::Utf8Of(static_cast<char32_t>(code)));
     return {ansi.empty() ? kit::Text("?") : ansi, length};
 }
 
@@ -145,7 +121,7 @@ kit::Text VisibleText(std::string_view markup) {
                 continue;
             }
         }
-        if (IsLead(c) && i + 1 < markup.size()) {
+        if (kit::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < markup.size()) {
             put(markup.substr(i, 2));
             i += 2;
             continue;

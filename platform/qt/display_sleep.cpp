@@ -3,21 +3,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/qt/x11_connection.h"
+
 // Xlib's macros (None, Bool, Status...) come last.
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 
 namespace kit::qt {
-
-namespace {
-
-Display* QtDisplay() {
-    const auto* app =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return app ? app->display() : nullptr;
-}
-
-}  // namespace
 
 DisplaySleep::~DisplaySleep() {
     Wake();

@@ -6,22 +6,14 @@
 
 #include "kit/application.h"
 
+#include "platform/qt/x11_connection.h"
+
 // Xlib's macros (None, Bool, Status...) come last.
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
 namespace kit::qt {
-
-namespace {
-
-Display* QtDisplay() {
-    const auto* app =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return app ? app->display() : nullptr;
-}
-
-}  // namespace
 
 BlankingHold::~BlankingHold() {
     Release();

@@ -13,7 +13,6 @@
 #include "kit/application.h"
 #include "kit/files.h"
 #include "kit/private_folder.h"
-#include "kit/servable_path.h"
 #include "kit/show_log.h"
 #include "platform/qt/dispatch.h"
 #include "platform/qt/factories.h"
@@ -105,9 +104,6 @@ controls::TWebBrowser::LoadResult OverLimit(const char* what, std::uint64_t limi
         .http_status = 0,
         .reason = std::string(what) + " over the limit of " + std::to_string(limit >> 20) + " MB"};
 }
-
-// Unasked downloads of pages logged at most this many times.
-constexpr std::size_t kRefusalsLogged = 1000;
 
 // The save of the served bytes normally ends within 20 ms; past this the
 // live document stands in.
@@ -427,7 +423,7 @@ void QtWebBrowser::SaveFinished(const QString& path, bool ok) {
 bool QtWebBrowser::TakeDownload(QWebEngineDownloadRequest* download) {
     const QUrl url = download->url();
     if (!navigation_open_ || (url != active_url_ && !moves_.contains(url))) {
-        NoteUnaskedDownload(url);
+        NoteUnaskedDownload("browser " + Name(), url);
         download->cancel();
         return true;
     }
@@ -496,16 +492,6 @@ bool QtWebBrowser::TakeDownload(QWebEngineDownloadRequest* download) {
         });
     download->accept();
     return true;
-}
-
-void QtWebBrowser::NoteUnaskedDownload(const QUrl& url) {
-    static kit::RefusalMemo memo(kRefusalsLogged);
-    const std::string address = url.toString().toStdString();
-    const auto note = memo.Refused(address);
-    if (note == kit::RefusalMemo::Note::Again) return;
-    kit::Log("browser " + Name() + ": download of " + address +
-             " cancelled: no navigation of the program asked for it" +
-             (note == kit::RefusalMemo::Note::Full ? "; further ones are not logged" : ""));
 }
 
 void QtWebBrowser::Completed(std::string bytes, const LoadResult& result) {

@@ -62,7 +62,6 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
   private:
     void SaveFinished(const QString& path, bool ok) override;
     bool TakeDownload(QWebEngineDownloadRequest* download) override;
-    void NoteUnaskedDownload(const QUrl& url);
     void LoadStarted(const QUrl& url);
     void AnnounceOwnLoad();
     void LoadEnded(const QWebEngineLoadingInfo& info);

@@ -32,12 +32,7 @@ void RouteDownload(QWebEngineDownloadRequest* download) {
     if (!download->isSavePageDownload() || it == Sinks().end()) {
         // The show downloads nothing by itself.
         if (it == Sinks().end() && !download->isSavePageDownload()) {
-            static kit::RefusalMemo memo(1000);
-            const std::string address = download->url().toString().toStdString();
-            if (memo.Refused(address) == kit::RefusalMemo::Note::First) {
-                kit::Log("browser: download of " + address +
-                         " cancelled: no navigation of the program asked for it");
-            }
+            NoteUnaskedDownload("browser", download->url());
         }
         download->cancel();
         return;
@@ -75,6 +70,17 @@ void Configure(QWebEngineProfile* profile) {
 }
 
 }  // namespace
+
+void NoteUnaskedDownload(const std::string& who, const QUrl& url) {
+    // A page asking for ever new downloads logs at most this many lines.
+    static kit::RefusalMemo memo(1000);
+    const std::string address = url.toString().toStdString();
+    const auto note = memo.Refused(address);
+    if (note == kit::RefusalMemo::Note::Again) return;
+    kit::Log(who + ": download of " + address +
+             " cancelled: no navigation of the program asked for it" +
+             (note == kit::RefusalMemo::Note::Full ? "; further ones are not logged" : ""));
+}
 
 QWebEngineProfile* BrowserProfile() {
     static QWebEngineProfile* profile = [] {

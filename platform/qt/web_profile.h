@@ -4,6 +4,10 @@
 // saves back to the browser that asked for them.
 #pragma once
 
+#include <QUrl>
+
+#include <string>
+
 #include <QString>
 
 class QWebEngineDownloadRequest;
@@ -23,6 +27,10 @@ class SaveSink {
 };
 
 QWebEngineProfile* BrowserProfile();
+
+// Logs, once per address, a download that a page started and the show
+// cancelled; who names the browser.
+void NoteUnaskedDownload(const std::string& who, const QUrl& url);
 void RegisterSaveSink(QWebEnginePage* page, SaveSink* sink);
 void UnregisterSaveSink(QWebEnginePage* page);
 

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include "platform/qt/x11_connection.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -9,11 +11,6 @@
 namespace kit::qt::x11 {
 
 namespace {
-
-Display* QtDisplay() {
-    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return app ? app->display() : nullptr;
-}
 
 // A gone window must not end the program: swallow errors while we look.
 int IgnoreErrors(Display*, XErrorEvent*) {

@@ -67,21 +67,35 @@ class ShowRecovery : public demo_portal::DemoPortalShow {
         }
         return lines;
     }
-    // The scroll page of an article whose bytes hold marker reports one
-    // position and then nothing (its script stopped short of the end).
-    void StallScrollPagesWith(const std::string& marker) {
+    // The scroll page of an article whose bytes hold marker runs script
+    // instead of the demo's scrolling.
+    void ScriptScrollPagesWith(const std::string& marker,
+                               std::function<void(controls::sim::SimWebBrowser&)> script) {
         auto play = web().OnPageLoaded;
-        web().OnPageLoaded = [this, play, marker](controls::sim::SimWebBrowser& browser,
-                                                  const std::string& address) {
+        web().OnPageLoaded = [play, marker, script](controls::sim::SimWebBrowser& browser,
+                                                    const std::string& address) {
             if (browser.Name() == "WebBrowser2" &&
                 browser.Document().value_or("").find(marker) != std::string::npos) {
-                sim().Post(0, [&browser] {
-                    browser.OnStatusTextChange(&browser, kit::ToWide("ok...220/9000"));
-                });
+                script(browser);
                 return;
             }
             play(browser, address);
         };
+    }
+    // The scroll page of an article whose bytes hold marker reports one
+    // position and then nothing (its script stopped short of the end).
+    void StallScrollPagesWith(const std::string& marker) {
+        ScriptScrollPagesWith(marker, [this](controls::sim::SimWebBrowser& browser) {
+            sim().Post(0, [&browser] {
+                browser.OnStatusTextChange(&browser, kit::ToWide("ok...220/9000"));
+            });
+        });
+    }
+    // Article index's page with marker appended, for ScriptScrollPagesWith.
+    void MarkArticle(std::size_t index, const std::string& marker) {
+        auto page = *web().Find(portal_.articles[index].address);
+        page.bytes += marker;
+        Replace(index, page);
     }
     void Replace(std::size_t index, controls::sim::SimPage page) {
         web().AddPage(portal_.articles[index].address, std::move(page));
@@ -274,18 +288,9 @@ TEST_F(ShowRecovery, OnlyANewPositionCountsAsProgress) {
         {"not a number", {"ok...NaN/900", "chang  ok..."}, "at ok...NaN/900"},
     };
     const std::string marker = "<!-- repeats -->";
-    auto page = *web().Find(portal_.articles[2].address);
-    page.bytes += marker;
-    Replace(2, page);
+    MarkArticle(2, marker);
     std::size_t current = 0;
-    auto play = web().OnPageLoaded;
-    web().OnPageLoaded = [&, play](controls::sim::SimWebBrowser& browser,
-                                   const std::string& address) {
-        if (browser.Name() != "WebBrowser2" ||
-            browser.Document().value_or("").find(marker) == std::string::npos) {
-            play(browser, address);
-            return;
-        }
+    ScriptScrollPagesWith(marker, [&](controls::sim::SimWebBrowser& browser) {
         // Reports until this page is left (passed over or replaced).
         const std::size_t page_case = current;
         const std::size_t shown = browser.Navigations().size();
@@ -297,7 +302,7 @@ TEST_F(ShowRecovery, OnlyANewPositionCountsAsProgress) {
             if (auto next = weak.lock()) sim().Post(500, [next, n] { (*next)(n + 1); });
         };
         (*report)(0);
-    };
+    });
     Start();
     for (current = 0; current < std::size(cases); ++current) {
         SCOPED_TRACE(cases[current].what);
@@ -327,17 +332,8 @@ TEST_F(ShowRecovery, OnlyANewPositionCountsAsProgress) {
 
 TEST_F(ShowRecovery, ASlowlyMovingScrollPageIsNeverPassedOver) {
     const std::string marker = "<!-- slow -->";
-    auto page = *web().Find(portal_.articles[2].address);
-    page.bytes += marker;
-    Replace(2, page);
-    auto play = web().OnPageLoaded;
-    web().OnPageLoaded = [&, play](controls::sim::SimWebBrowser& browser,
-                                   const std::string& address) {
-        if (browser.Name() != "WebBrowser2" ||
-            browser.Document().value_or("").find(marker) == std::string::npos) {
-            play(browser, address);
-            return;
-        }
+    MarkArticle(2, marker);
+    ScriptScrollPagesWith(marker, [&](controls::sim::SimWebBrowser& browser) {
         // 2 px every 80 s, each position reported again and again between
         // steps, until the end after 12 steps (16 minutes).
         for (int tick = 0; tick < 12 * 160; ++tick) {
@@ -347,7 +343,7 @@ TEST_F(ShowRecovery, ASlowlyMovingScrollPageIsNeverPassedOver) {
             });
         }
         sim().Post(500 * 12 * 160, [&browser] { browser.SetWindowStatus("readok...end"); });
-    };
+    });
     Start();
     RunUntilWaitingOn(2);
     const auto ended = kit::CurrentShowStats().Count(kit::ShowEvent::ArticleEnded);

@@ -9,26 +9,11 @@
 #include "kit/exception.h"
 #include "kit/log_line.h"
 #include "kit/show_log.h"
+#include "kit/text.h"
 #include "newsbrowser/article_notes.h"
 #include "platform/sim/sim_platform.h"
 
 namespace {
-
-// UTF-8 of one code point.
-std::string Utf8(char32_t code) {
-    std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return out;
-}
 
 // Every character a log line must not hold raw.
 std::vector<char32_t> Controls() {
@@ -49,7 +34,7 @@ std::string EveryControl(bool ascii_only) {
     std::string text = "a";
     for (char32_t code : Controls()) {
         if (ascii_only && code >= 0x80) continue;
-        text += Utf8(code) + "b";
+        text += kit::Utf8Of(code) + "b";
     }
     return text;
 }
@@ -83,9 +68,10 @@ TEST(LogLine, EscapesAreReadableAndEverythingElseStays) {
         {"clear screen", "\x1b[2J", "\\x1b[2J"},
         {"window title", "\x1b]2;owned\x07", "\\x1b]2;owned\\x07"},
         {"NUL and DEL", std::string("a\0b\x7f", 4), "a\\x00b\\x7f"},
-        {"C1 next line", "a" + Utf8(0x85) + "b", "a\\u0085b"},
-        {"C1 CSI", Utf8(0x9B) + "2J", "\\u009b2J"},
-        {"line separator", "a" + Utf8(0x2028) + "b" + Utf8(0x2029), "a\\u2028b\\u2029"},
+        {"C1 next line", "a" + kit::Utf8Of(0x85) + "b", "a\\u0085b"},
+        {"C1 CSI", kit::Utf8Of(0x9B) + "2J", "\\u009b2J"},
+        {"line separator", "a" + kit::Utf8Of(0x2028) + "b" + kit::Utf8Of(0x2029),
+         "a\\u2028b\\u2029"},
         {"a lone byte that is not UTF-8 (an 8-bit CSI)",
          "a\x9b"
          "2J",
@@ -93,8 +79,8 @@ TEST(LogLine, EscapesAreReadableAndEverythingElseStays) {
         {"GBK bytes", "\xd6\xd0", "\\xd6\\xd0"},
         {"overlong line feed", "\xc0\x8a", "\\xc0\\x8a"},
         {"cut sequence at the end", "ab\xe6\xb1", "ab\\xe6\\xb1"},
-        {"tab, Chinese and emoji stay", "\t江城 " + Utf8(0xA0) + "\xf0\x9f\x93\xb0",
-         "\t江城 " + Utf8(0xA0) + "\xf0\x9f\x93\xb0"},
+        {"tab, Chinese and emoji stay", "\t江城 " + kit::Utf8Of(0xA0) + "\xf0\x9f\x93\xb0",
+         "\t江城 " + kit::Utf8Of(0xA0) + "\xf0\x9f\x93\xb0"},
         {"backslashes of a Windows path stay", "c:\\news.dat", "c:\\news.dat"},
     };
     for (const Case& c : cases) {
@@ -104,7 +90,7 @@ TEST(LogLine, EscapesAreReadableAndEverythingElseStays) {
 
 TEST(LogLine, NoControlCharacterPassesTheEscaper) {
     for (char32_t code : Controls()) {
-        const std::string logged = kit::EscapeControls("x" + Utf8(code) + "y");
+        const std::string logged = kit::EscapeControls("x" + kit::Utf8Of(code) + "y");
         EXPECT_EQ(RawControl(logged), "") << "U+" << std::hex << static_cast<unsigned>(code);
         EXPECT_EQ(logged.front(), 'x');
         EXPECT_EQ(logged.back(), 'y');
