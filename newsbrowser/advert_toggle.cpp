@@ -5,17 +5,26 @@
 #include "state/shared_state.h"
 
 void TForm1::WebBrowser4DocumentComplete(TObject* /*Sender*/, const WideText& /*URL*/) {
-    const Text path = "c:\\myad.dat";
-    if (kit::FileExists(path)) kit::DeleteFile(path);
-    WebBrowser4->SaveDocument(app::ToUrlBuffer(path));
+    StoreAdvertCopy();
 }
 
-// Panel2's colour is the toggle's only state: green means the channel window
-// was last shown (or never toggled), olive that it was last hidden.
+void TForm1::StoreAdvertCopy() {
+    const Text path = "c:\\myad.dat";
+    if (kit::FileExists(path)) kit::DeleteFile(path);
+    advert_strip().SaveDocument(app::ToUrlBuffer(path));
+}
+
+// Both side panels are bound here.
 void TForm1::Panel2Click(TObject* /*Sender*/) {
-    const bool hide = Panel2->Color() == kit::clGreen;
-    Panel2->SetColor(hide ? kit::clOlive : kit::clGreen);
-    Timer1->SetEnabled(hide);
+    ToggleChannelWindow();
+}
+
+// The toggle panel's colour is its only state: green means the channel window
+// was last shown (or never toggled), olive that it was last hidden.
+void TForm1::ToggleChannelWindow() {
+    const bool hide = channel_toggle().Color() == kit::clGreen;
+    channel_toggle().SetColor(hide ? kit::clOlive : kit::clGreen);
+    cycle_timer().SetEnabled(hide);
     Tqivdownserver* channel = app::qivdownserver;
     if (!channel) return;
     if (hide) {

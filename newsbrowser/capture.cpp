@@ -17,16 +17,20 @@ constexpr std::size_t kMinPageBytes = 1000;
 }  // namespace
 
 void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*URL*/) {
+    CapturePage();
+}
+
+void TForm1::CapturePage() {
     if (kit::FileExists(kPageFile)) kit::DeleteFile(kPageFile);
-    WebBrowser1->SaveDocument(app::ToUrlBuffer(kPageFile));
-    // One read serves ListBox1 and the rebuild: the lines, the size, and the
+    loader().SaveDocument(app::ToUrlBuffer(kPageFile));
+    // One read serves the page's lines and the rebuild: the lines, the size, and the
     // whole page in a buffer of its own for this capture (the previous
     // capture's buffer goes), whatever its size.
     auto bytes = kit::ReadFileBytes(kPageFile);
     if (!bytes) throw kit::EFOpenError("Cannot open file " + Text(kPageFile));
-    ListBox1->Items().SetText(*bytes);
+    page_lines().Items().SetText(*bytes);
     // An error document is no page of the portal: the cycle steps on.
-    if (WebBrowser1->LastLoad().failed) {
+    if (loader().LastLoad().failed) {
         LoaderLoadFailed();
         return;
     }
@@ -50,7 +54,7 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
     }
     app::PageHead.assign(parts->head);
     app::PageBody.assign(parts->body);
-    newsbrowser::ComposeScrollPage(app::PageHead, ListBox3->Items().GetText(), app::PageBody,
+    newsbrowser::ComposeScrollPage(app::PageHead, scroll_script().Items().GetText(), app::PageBody,
                                    app::ScrollPage);
 
     if (kit::FileExists(kScrollFile)) kit::DeleteFile(kScrollFile);
@@ -59,29 +63,29 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
         throw kit::EFOpenError("Cannot create file " + Text(kScrollFile));
     }
 
-    const Text& address = Edit1->GetText();
+    const Text& address = address_line().GetText();
     const bool show = address != app::NewsHomeUrl && !address.empty() &&
                       app::PrevLineCount == app::LineCount && app::LineCount > 1000;
     if (show) {
-        WebBrowser2->Stop();
+        scroll_display().Stop();
         // The article's pictures and style sheets are named relative to its
         // own address, not to the scroll file's folder.
-        WebBrowser2->NavigateToCopyOf(app::ToUrlBuffer(kScrollFile), WebBrowser1->LocationURL());
-        notes_.Shown(loader_address_, ListBox1->Items().Count());
+        scroll_display().NavigateToCopyOf(app::ToUrlBuffer(kScrollFile), loader().LocationURL());
+        notes_.Shown(loader_address_, page_lines().Items().Count());
         // A page that arrives within one tick of the cycle's step would
         // otherwise be passed over at once: the scroll page's loading texts
         // replace the address the next tick was to load again, so that tick
         // steps on to the following entry while this one is on screen. The
         // cycle now waits on the page it shows, as after its second load.
-        if (Edit3->GetText() == show_texts::ReadEnd && loader_address_ == entry_address_) {
-            Edit3->SetText(show_texts::BrowsingStarted());
+        if (cycle_state().GetText() == show_texts::ReadEnd && loader_address_ == entry_address_) {
+            cycle_state().SetText(show_texts::BrowsingStarted());
         }
     }
 
     // The address line is written by every browser's status texts: an advert
     // that sets its status to the front page's address must not turn each
     // capture into a headline pass. The page must be the front page itself.
-    const bool names_front_page = Edit1->GetText() == app::NewsHomeUrl;
+    const bool names_front_page = address_line().GetText() == app::NewsHomeUrl;
     const bool front_page = names_front_page && loader_address_ == app::NewsHomeUrl;
     if (names_front_page && !front_page) {
         kit::Log("capture: the address line names the front page, but the page captured is " +
@@ -90,15 +94,15 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
     NoteUnusedPage(page_bytes, show, front_page);
     if (front_page) {
         SetCaption("----------------------check news");
-        Edit1->SetText("");
-        Button2->Click();
+        address_line().SetText("");
+        ExtractHeadlines();
     }
 }
 
 // Says in the show log why a page that arrived is not used, so that a show
 // that does not start or an article that never appears is explained.
 void TForm1::NoteUnusedPage(std::size_t bytes, bool shown, bool extraction_started) {
-    const int lines = ListBox1->Items().Count();
+    const int lines = page_lines().Items().Count();
     const std::string size = std::to_string(lines) + " lines, " + std::to_string(bytes) + " bytes";
     if (bytes < kMinPageBytes) {
         notes_.TooShort(loader_address_, size + ": under " + std::to_string(kMinPageBytes) +
@@ -114,7 +118,7 @@ void TForm1::NoteUnusedPage(std::size_t bytes, bool shown, bool extraction_start
         }
         return;
     }
-    const Text& address = Edit1->GetText();
+    const Text& address = address_line().GetText();
     if (address.empty() || address == app::NewsHomeUrl) return;
     notes_.TooShort(loader_address_,
                     size + ": not shown while the page-size monitor's last sample (" +

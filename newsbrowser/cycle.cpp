@@ -17,63 +17,72 @@ bool BeginsWithHttp(const Text& text) {
 // under the pointer, stop the cycle and open that address in the loader.
 void TForm1::OpenInLoaderInstead(bool& cancel) {
     cancel = true;
-    const Text address = Edit1->GetText();
+    const Text address = address_line().GetText();
     if (!BeginsWithHttp(address)) return;
     SetCaption("New windows ....");
-    Timer1->SetEnabled(false);
-    Panel1->SetFontColor(kit::clBlack);
-    WebBrowser1->Stop();
-    WebBrowser2->Stop();
+    cycle_timer().SetEnabled(false);
+    auto_browse_panel().SetFontColor(kit::clBlack);
+    loader().Stop();
+    scroll_display().Stop();
     loader_address_ = address;
-    WebBrowser1->Navigate(app::ToUrlBuffer(address));
+    loader().Navigate(app::ToUrlBuffer(address));
 }
 
 void TForm1::Timer1Timer(TObject* /*Sender*/) {
-    if (Edit3->GetText() != show_texts::ReadEnd) return;
-    const Text address = Edit1->GetText();
+    StepCycle();
+}
+
+void TForm1::StepCycle() {
+    if (cycle_state().GetText() != show_texts::ReadEnd) return;
+    const Text address = address_line().GetText();
     if (BeginsWithHttp(address)) {
         // The step's own second load of its entry is no new article.
         if (!notes_.Pending(address)) {
             notes_.Started(address == entry_address_ ? entry_title_ : Text(), address);
         }
         NavigateLoader(address);
-        Edit3->SetText(show_texts::BrowsingStarted());
+        cycle_state().SetText(show_texts::BrowsingStarted());
         watchdog_->EntryStarted();
         return;
     }
-    if (ListBox2->Items().Count() == 0) return;
+    kit::TListBox& list = playlist();
+    if (list.Items().Count() == 0) return;
     // The list box ignores an index past its last line, so past the end the
     // selection stays put; at the last entry the cycle wraps to entry 1.
-    ListBox2->SetItemIndex(ListBox2->ItemIndex() + 1);
-    if (ListBox2->ItemIndex() >= ListBox2->Items().Count() - 1) ListBox2->SetItemIndex(1);
-    ParseHeadlineItem(ListBox2->Items()[ListBox2->ItemIndex()]);
-    entry_title_ = Edit2->GetText();
-    entry_address_ = Edit1->GetText();
+    list.SetItemIndex(list.ItemIndex() + 1);
+    if (list.ItemIndex() >= list.Items().Count() - 1) list.SetItemIndex(1);
+    FillEntryLines(list.Items()[list.ItemIndex()]);
+    entry_title_ = title_line().GetText();
+    entry_address_ = address_line().GetText();
     SetCaption(show_texts::StartBrowsing());
-    Button1->Click();
+    LoadAddressLine();
     if (BeginsWithHttp(entry_address_)) {
         notes_.Started(entry_title_, entry_address_);
         watchdog_->EntryStarted();
     } else {
         // Such an entry costs this tick; the next one steps on.
-        notes_.NoAddress(ListBox2->ItemIndex(), entry_title_);
+        notes_.NoAddress(list.ItemIndex(), entry_title_);
     }
 }
 
 void TForm1::Timer2Timer(TObject* /*Sender*/) {
-    app::LineCount = ListBox1->Items().Count();
-    Edit4->SetText(kit::IntToText(app::LineCount) + "..readok" +
-                   kit::IntToText(app::PrevLineCount) + "..readok");
+    SamplePageSize();
+}
+
+void TForm1::SamplePageSize() {
+    app::LineCount = page_lines().Items().Count();
+    monitor_readout().SetText(kit::IntToText(app::LineCount) + "..readok" +
+                              kit::IntToText(app::PrevLineCount) + "..readok");
     if (app::PrevLineCount == app::LineCount && app::LineCount > 1000) {
         const auto stop_monitor = [this] {
-            Timer2->SetEnabled(false);
-            Timer3->SetEnabled(false);
-            Timer4->SetEnabled(false);
+            monitor_timer().SetEnabled(false);
+            sample_timer().SetEnabled(false);
+            popup_timer().SetEnabled(false);
         };
         // A failed pass must not start again at every tick: the timers go off
         // either way, and the failure still reaches the dispatcher.
         try {
-            Button2Click(Button2);
+            ExtractHeadlines();
         } catch (...) {
             stop_monitor();
             throw;
@@ -85,53 +94,81 @@ void TForm1::Timer2Timer(TObject* /*Sender*/) {
 }
 
 void TForm1::Timer3Timer(TObject* /*Sender*/) {
+    CopyLastSample();
+}
+
+void TForm1::CopyLastSample() {
     app::PrevLineCount = app::LineCount;
 }
 
 void TForm1::Button3Click(TObject* /*Sender*/) {
-    Timer1->SetEnabled(!Timer1->Enabled());
+    ToggleCycle();
+}
+
+void TForm1::ToggleCycle() {
+    cycle_timer().SetEnabled(!cycle_timer().Enabled());
 }
 
 void TForm1::Panel1Click(TObject* /*Sender*/) {
+    StartAutoBrowsing();
+}
+
+void TForm1::StartAutoBrowsing() {
     RunPopupPass();
-    Timer2->SetEnabled(false);
-    Timer3->SetEnabled(false);
-    Timer1->SetEnabled(true);
-    Panel1->SetFontColor(kit::clBlue);
+    monitor_timer().SetEnabled(false);
+    sample_timer().SetEnabled(false);
+    cycle_timer().SetEnabled(true);
+    auto_browse_panel().SetFontColor(kit::clBlue);
 }
 
 void TForm1::WebBrowser1StatusTextChange(TObject* /*Sender*/, const WideText& Text) {
-    SetCaption(kit::FromWide(Text));
+    ShowLoaderStatus(Text);
+}
+
+void TForm1::ShowLoaderStatus(const WideText& status) {
+    SetCaption(kit::FromWide(status));
 }
 
 void TForm1::WebBrowser2StatusTextChange(TObject* /*Sender*/, const WideText& Text) {
-    kit::Text status = kit::FromWide(Text);
+    RouteScrollStatus(Text);
+}
+
+void TForm1::RouteScrollStatus(const WideText& text) {
+    kit::Text status = kit::FromWide(text);
     // The scroll page's progress texts all carry "ok".
     if (kit::FindPos(status, "ok") > 0) {
         if (show_texts::IsScrollProgress(status)) watchdog_->ScrollProgress(status);
         if (status == show_texts::ReadEnd) notes_.Ended();
-        Edit3->SetText(std::move(status));
+        cycle_state().SetText(std::move(status));
     } else {
-        Edit1->SetText(std::move(status));
+        address_line().SetText(std::move(status));
     }
 }
 
 void TForm1::WebBrowser3StatusTextChange(TObject* /*Sender*/, const WideText& Text) {
-    Edit1->SetText(kit::FromWide(Text));
+    TakeStatusAsAddress(Text);
 }
 
 void TForm1::WebBrowser4StatusTextChange(TObject* /*Sender*/, const WideText& Text) {
-    Edit1->SetText(kit::FromWide(Text));
+    TakeStatusAsAddress(Text);
+}
+
+// The link under the pointer becomes the address the next load goes to.
+void TForm1::TakeStatusAsAddress(const WideText& status) {
+    address_line().SetText(kit::FromWide(status));
 }
 
 void TForm1::WebBrowser2NewWindow2(TObject* /*Sender*/, bool& Cancel) {
-    if (RefuseScriptWindow(*WebBrowser2, Cancel)) return;
-    OpenInLoaderInstead(Cancel);
+    KeepNewWindowInLoader(scroll_display(), Cancel);
 }
 
 void TForm1::WebBrowser3NewWindow2(TObject* /*Sender*/, bool& Cancel) {
-    if (RefuseScriptWindow(*WebBrowser3, Cancel)) return;
-    OpenInLoaderInstead(Cancel);
+    KeepNewWindowInLoader(headline_page(), Cancel);
+}
+
+void TForm1::KeepNewWindowInLoader(const controls::TWebBrowser& browser, bool& cancel) {
+    if (RefuseScriptWindow(browser, cancel)) return;
+    OpenInLoaderInstead(cancel);
 }
 
 bool TForm1::RefuseScriptWindow(const controls::TWebBrowser& browser, bool& cancel) {

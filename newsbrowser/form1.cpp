@@ -77,12 +77,12 @@ TForm1::TForm1() : kit::TForm("Form1") {
 
     // What the form file stores beyond the layout: the start address and
     // the two templates.
-    Edit1->SetText(app::NewsHomeUrl);
-    Edit2->SetText(app::NewsHomeUrl);
+    address_line().SetText(app::NewsHomeUrl);
+    title_line().SetText(app::NewsHomeUrl);
     LoadTemplates();
 
     // Beyond the stored form: the show's own guards, with timers of their own.
-    watchdog_ = std::make_unique<newsbrowser::ShowWatchdog>(*this, *Timer1, *Edit3,
+    watchdog_ = std::make_unique<newsbrowser::ShowWatchdog>(*this, cycle_timer(), cycle_state(),
                                                             [this] { EntryStalled(); });
     front_page_retry_ =
         std::make_unique<newsbrowser::FrontPageRetry>(*this, [this] { ReloadFrontPage(); });
@@ -91,26 +91,34 @@ TForm1::TForm1() : kit::TForm("Form1") {
 }
 
 void TForm1::FormCreate(TObject* /*Sender*/) {
+    LoadStartPages();
+}
+
+void TForm1::LoadStartPages() {
     app::UrlBuffer.reserve(300);
-    Button1->Click();
-    WebBrowser4->Stop();
-    WebBrowser4->Navigate(app::ToUrlBuffer(app::AdvertPageUrl));
+    LoadAddressLine();
+    advert_strip().Stop();
+    advert_strip().Navigate(app::ToUrlBuffer(app::AdvertPageUrl));
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {
-    const Text address = Edit1->GetText();
+    LoadAddressLine();
+}
+
+void TForm1::LoadAddressLine() {
+    const Text address = address_line().GetText();
     if (address.empty()) return;
     if (kit::SubText(address, 1, 7) != "http://") return;
     NavigateLoader(address);
 }
 
 void TForm1::NavigateLoader(const Text& address) {
-    WebBrowser1->Stop();
+    loader().Stop();
     loader_address_ = address;
-    WebBrowser1->Navigate(app::ToUrlBuffer(address));
+    loader().Navigate(app::ToUrlBuffer(address));
 }
 
 void TForm1::LoadTemplates() {
-    ListBox3->Items().Assign(forms::ScrollScriptTemplate());
-    ListBox4->Items().Assign(forms::HeadlinePageTemplate());
+    scroll_script().Items().Assign(forms::ScrollScriptTemplate());
+    headline_page_source().Items().Assign(forms::HeadlinePageTemplate());
 }

@@ -48,7 +48,8 @@ class TForm1 : public kit::TForm {
     kit::TPanel* Panel2;
     kit::TPanel* Panel3;
 
-    // Event handlers, bound by the form layout.
+    // Event handlers, bound by name by the form layout: each hands over to
+    // the member named for its duty.
     void FormClick(TObject* Sender);
     void FormCreate(TObject* Sender);
     void FormDeactivate(TObject* Sender);
@@ -71,10 +72,48 @@ class TForm1 : public kit::TForm {
     void WebBrowser4StatusTextChange(TObject* Sender, const WideText& Text);
     void WebBrowser4DocumentComplete(TObject* Sender, const WideText& URL);
 
-    // Sets Edit1 (address) and Edit2 (title) from one headline item.
-    void ParseHeadlineItem(const Text& item);
-
   private:
+    // The components by their roles.
+    controls::TWebBrowser& loader() { return *WebBrowser1; }  // every page to capture
+    controls::TWebBrowser& scroll_display() { return *WebBrowser2; }
+    controls::TWebBrowser& headline_page() { return *WebBrowser3; }
+    controls::TWebBrowser& advert_strip() { return *WebBrowser4; }
+    kit::TEdit& address_line() { return *Edit1; }  // the address the next load goes to
+    kit::TEdit& title_line() { return *Edit2; }
+    kit::TEdit& cycle_state() { return *Edit3; }  // the scroll page's status texts
+    kit::TEdit& monitor_readout() { return *Edit4; }
+    kit::TListBox& page_lines() { return *ListBox1; }  // the last captured page
+    kit::TListBox& playlist() { return *ListBox2; }
+    kit::TListBox& scroll_script() { return *ListBox3; }
+    kit::TListBox& headline_page_source() { return *ListBox4; }
+    kit::TListBox& advert_copy() { return *ListBox6; }
+    kit::TTimer& cycle_timer() { return *Timer1; }
+    kit::TTimer& monitor_timer() { return *Timer2; }
+    kit::TTimer& sample_timer() { return *Timer3; }
+    kit::TTimer& popup_timer() { return *Timer4; }
+    kit::TPanel& auto_browse_panel() { return *Panel1; }
+    kit::TPanel& channel_toggle() { return *Panel2; }
+
+    // The handlers' duties.
+    void LoadStartPages();
+    void LoadAddressLine();
+    void ExtractHeadlines();
+    void ToggleCycle();
+    void StartAutoBrowsing();
+    void ToggleChannelWindow();
+    void TakeSelectedEntry();
+    void StepCycle();
+    void SamplePageSize();
+    void CopyLastSample();
+    void ShowLoaderStatus(const WideText& status);
+    void CapturePage();
+    void RouteScrollStatus(const WideText& status);
+    void TakeStatusAsAddress(const WideText& status);
+    void KeepNewWindowInLoader(const controls::TWebBrowser& browser, bool& cancel);
+    void StoreAdvertCopy();
+
+    // Sets the address and title lines from one playlist entry.
+    void FillEntryLines(const Text& item);
     void LoadTemplates();
     // Stops the loader and sends it to address, remembering where it went.
     void NavigateLoader(const Text& address);

@@ -17,7 +17,7 @@ struct ItemMarkers {
 };
 ItemMarkers FindItemMarkers(std::string_view line);
 
-// What ParseHeadlineItem puts into Edit1 and Edit2.
+// What a playlist entry puts into the address and title lines.
 struct HeadlineLink {
     kit::Text address;  // from the first "http" through the first "html"
     // Between the first "ank>" and the first "</"; without "ank>", the text

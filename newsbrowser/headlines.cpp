@@ -6,6 +6,8 @@
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/headline_item.h"
+#include "newsbrowser/popup_pass.h"
+#include "newsbrowser/show_texts.h"
 #include "state/shared_state.h"
 
 namespace {
@@ -32,25 +34,24 @@ Text LineCaption(newsbrowser::ItemMarkers markers, int i, const Text& line) {
     return caption;
 }
 
-const Text& StartBrowsingCaption() {
-    static const Text text = kit::Utf8ToAnsi("开始浏览");
-    return text;
-}
-
 }  // namespace
 
 void TForm1::Button2Click(TObject* /*Sender*/) {
+    ExtractHeadlines();
+}
+
+void TForm1::ExtractHeadlines() {
     newsbrowser::HeadlineCollector collector;
     // A headline the playlist holds from an earlier pass is not added again:
     // passes over the same front page (the monitor's after the capture's, a
     // front page loaded again) would otherwise grow the playlist and the
     // ticker page by the whole page each time.
-    const std::unordered_set<Text> listed(ListBox2->Items().Lines().begin(),
-                                          ListBox2->Items().Lines().end());
+    const std::unordered_set<Text> listed(playlist().Items().Lines().begin(),
+                                          playlist().Items().Lines().end());
     int already_listed = 0;
     // The count is taken again before every line.
-    for (int i = 0; i < ListBox1->Items().Count(); ++i) {
-        const Text& line = ListBox1->Items()[i];
+    for (int i = 0; i < page_lines().Items().Count(); ++i) {
+        const Text& line = page_lines().Items()[i];
         const auto step = collector.Next(line);
         SetCaption(LineCaption(step.markers, i, line));
         if (!step.add) continue;
@@ -59,12 +60,12 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
             ++already_listed;
             continue;
         }
-        ListBox2->Items().Add(item);
-        ListBox4->Items().Add(item);
-        ListBox4->Items().Add("<br>");
-        ParseHeadlineItem(item);
-        ListBox2->SetItemIndex(9999);
-        Edit3->SetText("readok...end");
+        playlist().Items().Add(item);
+        headline_page_source().Items().Add(item);
+        headline_page_source().Items().Add("<br>");
+        FillEntryLines(item);
+        playlist().SetItemIndex(9999);
+        cycle_state().SetText(show_texts::ReadEnd);
     }
 
     if (already_listed > 0) {
@@ -73,19 +74,19 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
     }
     if (kit::FileExists(kHeadlinePageFile)) kit::DeleteFile(kHeadlinePageFile);
     try {
-        ListBox4->Items().SaveToFile(kHeadlinePageFile);
+        headline_page_source().Items().SaveToFile(kHeadlinePageFile);
     } catch (const kit::EFOpenError& error) {
         // The playlist is filled already; an unattended show goes on without
         // a fresh ticker page rather than stopping at a message box.
         kit::Log("headline page not written: " + error.Message());
     }
-    SetCaption(StartBrowsingCaption());
-    FormClick(this);
+    SetCaption(show_texts::StartBrowsing());
+    RunPopupPass();
     kit::CurrentPlatform().Sleep(3000);
-    WebBrowser3->Stop();
-    WebBrowser3->Navigate(app::ToUrlBuffer(kHeadlinePageFile));
+    headline_page().Stop();
+    headline_page().Navigate(app::ToUrlBuffer(kHeadlinePageFile));
     try {
-        ListBox6->Items().LoadFromFile(kAdvertCopyFile);
+        advert_copy().Items().LoadFromFile(kAdvertCopyFile);
     } catch (const kit::EFOpenError& error) {
         // The advert page has not been stored yet; callers still finish their
         // own steps (the monitor switches its timers off after the pass).
@@ -94,11 +95,15 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
 }
 
 void TForm1::ListBox2Click(TObject* /*Sender*/) {
-    ParseHeadlineItem(ListBox2->Items()[ListBox2->ItemIndex()]);
+    TakeSelectedEntry();
 }
 
-void TForm1::ParseHeadlineItem(const Text& item) {
+void TForm1::TakeSelectedEntry() {
+    FillEntryLines(playlist().Items()[playlist().ItemIndex()]);
+}
+
+void TForm1::FillEntryLines(const Text& item) {
     const auto link = newsbrowser::ParseHeadlineLink(item);
-    Edit1->SetText(link.address);
-    Edit2->SetText(link.title);
+    address_line().SetText(link.address);
+    title_line().SetText(link.title);
 }

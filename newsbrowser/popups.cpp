@@ -37,7 +37,7 @@ void TForm1::FormDeactivate(TObject* /*Sender*/) {
     RunPopupPass();
 }
 
-// Clicks the window from code, which runs FormClick.
+// The periodic pass, as a click on the window runs it.
 void TForm1::Timer4Timer(TObject* /*Sender*/) {
-    Click();
+    RunPopupPass();
 }

@@ -17,10 +17,10 @@ std::string ReasonOf(const controls::TWebBrowser::LoadResult& load) {
 }  // namespace
 
 void TForm1::LoaderLoadFailed() {
-    const std::string why = ReasonOf(WebBrowser1->LastLoad());
+    const std::string why = ReasonOf(loader().LastLoad());
     // Before the first extraction there is no show yet: it needs the front
     // page, whatever load failed.
-    if (ListBox2->Items().Count() == 0) {
+    if (playlist().Items().Count() == 0) {
         const std::string failed = loader_address_ == app::NewsHomeUrl
                                        ? why
                                        : kit::AnsiToUtf8(loader_address_) + ": " + why;
@@ -34,10 +34,10 @@ void TForm1::LoaderLoadFailed() {
     }
     // Only the cycle's own entry is given up: the one it waits for, or the
     // one it is about to load a second time.
-    const Text& status = Edit3->GetText();
+    const Text& status = cycle_state().GetText();
     const bool cycles_entry =
         status == show_texts::BrowsingStarted() ||
-        (status == show_texts::ReadEnd && Edit1->GetText() == loader_address_);
+        (status == show_texts::ReadEnd && address_line().GetText() == loader_address_);
     if (!cycles_entry) {
         kit::Log("loader: " + kit::AnsiToUtf8(loader_address_) + " not loaded: " + why);
         return;
@@ -46,7 +46,7 @@ void TForm1::LoaderLoadFailed() {
 }
 
 void TForm1::EntryStalled() {
-    const Text& status = Edit3->GetText();
+    const Text& status = cycle_state().GetText();
     const std::string seconds = std::to_string(newsbrowser::kShowWatchdogLimitMs / 1000);
     const Text& report = watchdog_->LastReport();
     const std::string why =
@@ -54,22 +54,22 @@ void TForm1::EntryStalled() {
             ? "no movement of the scroll page for " + seconds + " s at " + kit::AnsiToUtf8(report)
             : "no progress of the scroll page for " + seconds + " s (scroll status \"" +
                   kit::AnsiToUtf8(status) + "\")";
-    WebBrowser1->Stop();
+    loader().Stop();
     PassOverEntry("watchdog", why);
 }
 
 void TForm1::PassOverEntry(const std::string& reason, const std::string& why) {
     notes_.PassedOver(loader_address_ == entry_address_ ? entry_title_ : Text(), loader_address_,
                       reason, why);
-    // The address left in Edit1 would be loaded again by the next tick.
-    if (Edit1->GetText() == loader_address_) Edit1->SetText("");
-    Edit3->SetText(show_texts::ReadEnd);
+    // The address left in the address line would be loaded again by the next tick.
+    if (address_line().GetText() == loader_address_) address_line().SetText("");
+    cycle_state().SetText(show_texts::ReadEnd);
 }
 
 void TForm1::ReloadFrontPage() {
-    if (ListBox2->Items().Count() > 0) return;  // the show started meanwhile
+    if (playlist().Items().Count() > 0) return;  // the show started meanwhile
     kit::Log("show: loading the front page again: " + kit::AnsiToUtf8(app::NewsHomeUrl));
-    // Edit1 is left alone: as at start-up, the page-size monitor starts the
+    // The address line is left alone: as at start-up, the page-size monitor starts the
     // show once the page has arrived.
     NavigateLoader(app::NewsHomeUrl);
 }
