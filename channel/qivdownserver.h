@@ -32,6 +32,8 @@ class Tqivdownserver : public kit::TForm {
     kit::TTimer* Timer11;
     kit::TTimer* Timer14;
 
+    // Event handlers, bound by name by the form layout: each hands over to
+    // the member named for its duty.
     void FormCreate(kit::TObject* Sender);
     void FormMouseDown(kit::TObject* Sender, kit::TMouseButton Button, int X, int Y);
     void Button1Click(kit::TObject* Sender);
@@ -43,6 +45,27 @@ class Tqivdownserver : public kit::TForm {
     void WebBrowser1StatusTextChange(kit::TObject* Sender, const kit::WideText& Text);
 
   private:
+    // The components by their roles.
+    controls::TWebBrowser& downloader() { return *WebBrowser1; }
+    controls::TWebBrowser& channel_page() { return *WebBrowser2; }
+    kit::TListBox& request_lines() { return *ListBox1; }  // the queue's state
+    kit::TComboBox& movie_list() { return *ComboBox3; }   // its text: the movie to play
+    controls::TShockwaveFlash& flash_player() { return *ShockwaveFlash1; }
+    controls::TRealAudio& clip_player() { return *RealAudio1; }
+    kit::TEdit& movie_path_line() { return *Edit1; }
+    kit::TLabel& frame_readout() { return *Label1; }
+    kit::TTimer& flash_cycle_timer() { return *Timer14; }
+
+    // The handlers' duties.
+    void OpenChannel();
+    void HideOnClick(kit::TMouseButton button);
+    void StartDownload();
+    void PlayListedMovie();
+    void StopPlayback();
+    void PollRequestFile();
+    void StepFlashCycle();
+    void StoreDownload();
+
     bool ReadRequest();
     void RefuseRequest(const std::string& why);
     void DownloadFailed(const kit::Text& stored);

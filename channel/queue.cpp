@@ -1,6 +1,6 @@
 // The download queue: a request file names an address and a movie name; the
 // loader fetches it, the document is stored under the name and played.
-// ListBox1's line count is the queue's state: more than 2 lines means ready.
+// The request lines' count is the queue's state: more than 2 lines means ready.
 #include "channel/movie_names.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
@@ -23,12 +23,16 @@ std::string FailureOf(const controls::TWebBrowser::LoadResult& load) {
 }  // namespace
 
 void Tqivdownserver::Timer11Timer(kit::TObject* /*Sender*/) {
-    // A download in flight is never restarted: its completion ends the request.
-    if (download_in_flight_) return;
-    if (kit::FileExists(channel::QueueFile) && ListBox1->Items().Count() > 2) ReadRequest();
+    PollRequestFile();
 }
 
-// Reads the request file into ListBox1 and starts the download. A file of
+void Tqivdownserver::PollRequestFile() {
+    // A download in flight is never restarted: its completion ends the request.
+    if (download_in_flight_) return;
+    if (kit::FileExists(channel::QueueFile) && request_lines().Items().Count() > 2) ReadRequest();
+}
+
+// Reads the request file into the request lines and starts the download. A file of
 // fewer than two lines, or whose second line has no line end yet, is still
 // being written, or is no request yet: it stays where it is, the queue stays
 // as it was, and the next tick reads it again. Returns false in that case.
@@ -56,9 +60,9 @@ bool Tqivdownserver::ReadRequest() {
                  " reads; taken without the line end");
     }
     unfinished_request_.reset();
-    ListBox1->Items().Assign(lines.Lines());
-    app::DownloadUrl = ListBox1->Items()[0];
-    app::MovieName = ListBox1->Items()[1];
+    request_lines().Items().Assign(lines.Lines());
+    app::DownloadUrl = request_lines().Items()[0];
+    app::MovieName = request_lines().Items()[1];
     if (!channel::IsPlainFileName(app::MovieName)) {
         RefuseRequest(kit::HostName(app::MovieName)
                           ? "is not a plain file name in the current directory"
@@ -70,7 +74,7 @@ bool Tqivdownserver::ReadRequest() {
         RefuseRequest("is a symbolic link in the movie folder");
         return true;
     }
-    Button1->Click();
+    StartDownload();
     return true;
 }
 
@@ -78,7 +82,7 @@ bool Tqivdownserver::ReadRequest() {
 // nothing is fetched, the file goes, and the queue is ready for the next one
 // (the added line makes at least three).
 void Tqivdownserver::RefuseRequest(const std::string& why) {
-    ListBox1->Items().Add(kit::Utf8ToAnsi("拒绝: 电影名称须为当前目录中的文件名"));
+    request_lines().Items().Add(kit::Utf8ToAnsi("拒绝: 电影名称须为当前目录中的文件名"));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(app::DownloadUrl) + ": movie name \"" + Utf8(app::MovieName) + "\" " + why,
                   "unsafe-name");
@@ -86,17 +90,25 @@ void Tqivdownserver::RefuseRequest(const std::string& why) {
 }
 
 void Tqivdownserver::Button1Click(kit::TObject* /*Sender*/) {
+    StartDownload();
+}
+
+void Tqivdownserver::StartDownload() {
     download_in_flight_ = true;
-    WebBrowser1->Navigate(app::ToUrlBuffer(app::DownloadUrl));
+    downloader().Navigate(app::ToUrlBuffer(app::DownloadUrl));
 }
 
 void Tqivdownserver::WebBrowser1DocumentComplete(kit::TObject* /*Sender*/,
                                                  const kit::WideText& /*URL*/) {
+    StoreDownload();
+}
+
+void Tqivdownserver::StoreDownload() {
     download_in_flight_ = false;
     const kit::Text stored = channel::StoredName(app::MovieName);
     // A completion can arrive after a refused request replaced the name.
     if (!channel::IsPlainFileName(app::MovieName)) return;
-    if (WebBrowser1->LastLoad().failed) {
+    if (downloader().LastLoad().failed) {
         DownloadFailed(stored);
         return;
     }
@@ -109,7 +121,7 @@ void Tqivdownserver::WebBrowser1DocumentComplete(kit::TObject* /*Sender*/,
         kit::Log("channel: " + Utf8(stored) + " exists already; kept as it is");
     } else {
         std::string why;
-        if (!WebBrowser1->SaveDocument(app::ToUrlBuffer(stored), &why)) {
+        if (!downloader().SaveDocument(app::ToUrlBuffer(stored), &why)) {
             StoreFailed(stored, why);
             return;
         }
@@ -118,27 +130,27 @@ void Tqivdownserver::WebBrowser1DocumentComplete(kit::TObject* /*Sender*/,
     }
 
     bool listed = false;
-    for (const auto& item : ComboBox3->Items().Lines()) {
+    for (const auto& item : movie_list().Items().Lines()) {
         if (item == stored) {
             listed = true;
             break;
         }
     }
-    if (!listed) ComboBox3->Items().Add(stored);
+    if (!listed) movie_list().Items().Add(stored);
 
-    Edit1->SetText(channel::MoviePath(stored));
-    ListBox1->Items().Add("process ok");
-    ComboBox3->SetText(stored);
+    movie_path_line().SetText(channel::MoviePath(stored));
+    request_lines().Items().Add("process ok");
+    movie_list().SetText(stored);
     kit::DeleteFile(channel::QueueFile);
-    Button2->Click();
+    PlayListedMovie();
 }
 
 // An error page is no movie: nothing is stored under the name (a good
 // download of it later must not find the name taken), the request goes, and
 // the added line leaves the queue ready.
 void Tqivdownserver::DownloadFailed(const kit::Text& stored) {
-    const std::string why = FailureOf(WebBrowser1->LastLoad());
-    ListBox1->Items().Add(kit::Utf8ToAnsi("下载失败: ") + kit::Utf8ToAnsi(why));
+    const std::string why = FailureOf(downloader().LastLoad());
+    request_lines().Items().Add(kit::Utf8ToAnsi("下载失败: ") + kit::Utf8ToAnsi(why));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(app::DownloadUrl) + " for " + Utf8(stored) + ": " + why, "load-failed");
     kit::DeleteFile(channel::QueueFile);
@@ -147,12 +159,13 @@ void Tqivdownserver::DownloadFailed(const kit::Text& stored) {
 // Nothing was stored (a full disk, a name the file system refuses): nothing
 // to list or play. The request goes and the queue is ready for the next one.
 void Tqivdownserver::StoreFailed(const kit::Text& stored, const std::string& why) {
-    ListBox1->Items().Add(kit::Utf8ToAnsi("保存失败: ") + kit::Utf8ToAnsi(why));
+    request_lines().Items().Add(kit::Utf8ToAnsi("保存失败: ") + kit::Utf8ToAnsi(why));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(app::DownloadUrl) + " for " + Utf8(stored) + ": cannot store: " + why,
                   "store-failed");
     kit::DeleteFile(channel::QueueFile);
 }
 
+// Bound by the layout; the channel has no use for the loader's status.
 void Tqivdownserver::WebBrowser1StatusTextChange(kit::TObject* /*Sender*/,
                                                  const kit::WideText& /*Text*/) {}
