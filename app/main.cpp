@@ -24,8 +24,8 @@
 #include "kit/log_line.h"
 #include "kit/private_folder.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/screen_blanking.h"
-#include "platform/qt/web_setup.h"
+#include "platform/qt/desktop/screen_blanking.h"
+#include "platform/qt/web/web_setup.h"
 #include "state/settings.h"
 #include "state/shared_state.h"
 
@@ -85,11 +85,11 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "xcb");  // windows keep their places; the closer sees X11
         Say("Wayland session: running through XWayland");
     }
-    controls::qt::PrepareWebEngine();
+    platform::qt::web::PrepareWebEngine();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // closing the main form ends the show
     const app::qt::EndSignals end_signals;
-    kit::qt::QtPlatform platform(
+    platform::qt::QtPlatform platform(
         {.record_error_boxes = false, .log_file = kit::DefaultLogFilePath().string()});
 
     std::fprintf(stderr, "newstv %s: show starts at %s (settings: %s)\n", app::settings::kVersion,
@@ -97,7 +97,7 @@ int main(int argc, char* argv[]) {
                  loaded.config_file_read ? kit::EscapeControls(loaded.config_file).c_str()
                                          : "no config file");
     // No screen saver or power saving blanks the show; as it was again at the end.
-    kit::qt::BlankingHold blanking;
+    platform::qt::desktop::BlankingHold blanking;
     blanking.Hold();
     app::qt::ShowHoursKeeper keeper(
         platform, app::ParseShowHours(settings[app::Setting::ShowHours]).hours, blanking);

@@ -36,7 +36,7 @@ BenchShow::~BenchShow() {
 }
 
 void BenchShow::LoadInLoader(const kit::Text& address, std::string bytes) {
-    controls::sim::SimPage page;
+    platform::sim::SimPage page;
     page.bytes = std::move(bytes);
     page.delay_ms = 10;
     sim_.Web().AddPage(address, std::move(page));

@@ -17,14 +17,14 @@ class BenchShow {
     ~BenchShow();
 
     TForm1& form() { return *form_; }
-    kit::sim::SimPlatform& sim() { return sim_; }
+    platform::sim::SimPlatform& sim() { return sim_; }
     // The loader opens a scripted page; its capture does not run.
     void LoadInLoader(const kit::Text& address, std::string bytes);
 
   private:
     BenchShow();
     std::filesystem::path scratch_;
-    kit::sim::SimPlatform sim_;
+    platform::sim::SimPlatform sim_;
     std::unique_ptr<kit::TApplication> application_;
     TForm1* form_ = nullptr;
 };

@@ -32,7 +32,7 @@ bool ChannelShouldMove() {
 
 }  // namespace
 
-RenderHealth::RenderHealth(kit::qt::QtPlatform& platform, const ShowHoursKeeper& hours)
+RenderHealth::RenderHealth(platform::qt::QtPlatform& platform, const ShowHoursKeeper& hours)
     : platform_(platform), hours_(hours) {
     // The windows come with start-up, after this is made, and anew with each
     // run of the show.
@@ -45,12 +45,12 @@ void RenderHealth::WatchNewWindows() {
     if (!main_ && app::Form1) {
         if (QWidget* window = platform_.WindowOf(*app::Form1)) {
             main_ =
-                std::make_unique<kit::qt::WindowFrames>(platform_, window, "main", MainShouldMove);
+                std::make_unique<platform::qt::widgets::WindowFrames>(platform_, window, "main", MainShouldMove);
         }
     }
     if (!channel_ && app::qivdownserver) {
         if (QWidget* window = platform_.WindowOf(*app::qivdownserver)) {
-            channel_ = std::make_unique<kit::qt::WindowFrames>(platform_, window, "channel",
+            channel_ = std::make_unique<platform::qt::widgets::WindowFrames>(platform_, window, "channel",
                                                                ChannelShouldMove);
         }
     }

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app/metrics.h"
-#include "platform/qt/window_frames.h"
+#include "platform/qt/widgets/window_frames.h"
 
-namespace kit::qt {
+namespace platform::qt {
 class QtPlatform;
 }
 
@@ -26,7 +26,7 @@ class RenderHealth : public QObject {
   public:
     // hours says whether the display is meant to be on and when the show's
     // current run began.
-    RenderHealth(kit::qt::QtPlatform& platform, const ShowHoursKeeper& hours);
+    RenderHealth(platform::qt::QtPlatform& platform, const ShowHoursKeeper& hours);
 
     app::RenderHealth Now() const;
     // A screenshot found the window one colour nearly all over.
@@ -35,13 +35,13 @@ class RenderHealth : public QObject {
   private:
     void WatchNewWindows();
 
-    kit::qt::QtPlatform& platform_;
+    platform::qt::QtPlatform& platform_;
     const ShowHoursKeeper& hours_;
     // Each run of the show makes its windows anew; they are watched anew.
     const void* main_form_ = nullptr;
     const void* channel_form_ = nullptr;
-    std::unique_ptr<kit::qt::WindowFrames> main_;
-    std::unique_ptr<kit::qt::WindowFrames> channel_;
+    std::unique_ptr<platform::qt::widgets::WindowFrames> main_;
+    std::unique_ptr<platform::qt::widgets::WindowFrames> channel_;
     std::uint64_t blank_screenshots_ = 0;
     QTimer look_;
 };

@@ -40,7 +40,7 @@ bool Blank(const QPixmap& shot) {
 
 }  // namespace
 
-Screenshots::Screenshots(kit::qt::QtPlatform& platform, QString folder, int every_seconds,
+Screenshots::Screenshots(platform::qt::QtPlatform& platform, QString folder, int every_seconds,
                          std::function<void(const std::string&)> on_blank)
     : platform_(platform), folder_(std::move(folder)), on_blank_(std::move(on_blank)) {
     timer_.setInterval(every_seconds * 1000);

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-namespace kit::qt {
+namespace platform::qt {
 class QtPlatform;
 }
 
@@ -22,14 +22,14 @@ class Screenshots : public QObject {
     static constexpr int kKept = 10;
 
     // on_blank gets the window's name ("main", "channel") of a blank shot.
-    Screenshots(kit::qt::QtPlatform& platform, QString folder, int every_seconds,
+    Screenshots(platform::qt::QtPlatform& platform, QString folder, int every_seconds,
                 std::function<void(const std::string&)> on_blank);
     void TakeNow();
 
   private:
     void Prune();
 
-    kit::qt::QtPlatform& platform_;
+    platform::qt::QtPlatform& platform_;
     QString folder_;
     std::function<void(const std::string&)> on_blank_;
     QTimer timer_;

@@ -26,8 +26,8 @@ LocalMinute Now() {
 
 }  // namespace
 
-ShowHoursKeeper::ShowHoursKeeper(kit::qt::QtPlatform& platform, ShowHours hours,
-                                 kit::qt::BlankingHold& blanking)
+ShowHoursKeeper::ShowHoursKeeper(platform::qt::QtPlatform& platform, ShowHours hours,
+                                 platform::qt::desktop::BlankingHold& blanking)
     : platform_(platform), hours_(std::move(hours)), blanking_(blanking) {
     look_.setInterval(kLookMs);
     QObject::connect(&look_, &QTimer::timeout, this, &ShowHoursKeeper::Look);

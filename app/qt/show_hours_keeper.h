@@ -12,10 +12,10 @@
 #include <string>
 
 #include "app/show_hours.h"
-#include "platform/qt/display_sleep.h"
-#include "platform/qt/screen_blanking.h"
+#include "platform/qt/desktop/display_sleep.h"
+#include "platform/qt/desktop/screen_blanking.h"
 
-namespace kit::qt {
+namespace platform::qt {
 class QtPlatform;
 }
 
@@ -25,8 +25,8 @@ class ShowHoursKeeper : public QObject {
   public:
     static constexpr int kLookMs = 5000;
 
-    ShowHoursKeeper(kit::qt::QtPlatform& platform, ShowHours hours,
-                    kit::qt::BlankingHold& blanking);
+    ShowHoursKeeper(platform::qt::QtPlatform& platform, ShowHours hours,
+                    platform::qt::desktop::BlankingHold& blanking);
 
     bool WithinHours() const;
     // A run of the show begins.
@@ -44,10 +44,10 @@ class ShowHoursKeeper : public QObject {
     void Note(const std::string& line);
     std::string NextChange() const;
 
-    kit::qt::QtPlatform& platform_;
+    platform::qt::QtPlatform& platform_;
     ShowHours hours_;
-    kit::qt::BlankingHold& blanking_;
-    kit::qt::DisplaySleep display_;
+    platform::qt::desktop::BlankingHold& blanking_;
+    platform::qt::desktop::DisplaySleep display_;
     QTimer look_;
     bool asleep_ = false;
     bool left_hours_ = false;

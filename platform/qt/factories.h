@@ -8,10 +8,16 @@
 #include "controls/shockwave_flash.h"
 #include "controls/web_browser.h"
 
-namespace controls::qt {
+namespace platform::qt::web {
+class WebContext;
+std::unique_ptr<controls::TWebBrowser> MakeWebBrowser(kit::TForm* owner, kit::Text name,
+                                                      WebContext& context);
+}  // namespace platform::qt::web
 
-std::unique_ptr<TWebBrowser> MakeWebBrowser(kit::TForm* owner, kit::Text name);
-std::unique_ptr<TShockwaveFlash> MakeShockwaveFlash(kit::TForm* owner, kit::Text name);
-std::unique_ptr<TRealAudio> MakeRealAudio(kit::TForm* owner, kit::Text name);
+namespace platform::qt::flash {
+std::unique_ptr<controls::TShockwaveFlash> MakeShockwaveFlash(kit::TForm* owner, kit::Text name);
+}  // namespace platform::qt::flash
 
-}  // namespace controls::qt
+namespace platform::qt::media {
+std::unique_ptr<controls::TRealAudio> MakeRealAudio(kit::TForm* owner, kit::Text name);
+}  // namespace platform::qt::media

@@ -12,11 +12,19 @@
 #include "controls/web_browser.h"
 #include "kit/application.h"
 #include "platform/qt/factories.h"
-#include "platform/qt/form_window.h"
-#include "platform/qt/look.h"
-#include "platform/qt/x11_desktop.h"
+#include "platform/qt/web/web_context.h"
+#include "platform/qt/widgets/form_window.h"
+#include "platform/qt/widgets/look.h"
+#include "platform/qt/desktop/x11_desktop.h"
 
-namespace kit::qt {
+namespace platform::qt {
+
+using kit::Utf8ToAnsi;
+using kit::kErrorBoxCloseMs;
+using widgets::FormWindow;
+using widgets::FromQString;
+using widgets::InstallFontSubstitutes;
+using widgets::ToQString;
 
 QtPlatform::QtPlatform(QtPlatformOptions options) : options_(std::move(options)) {
     clock_.start();
@@ -94,7 +102,7 @@ void QtPlatform::Log(const std::string& line) {
 
 std::vector<WindowId> QtPlatform::TopLevelWindows() {
     std::vector<WindowId> ids;
-    for (x11::XWindow window : x11::TopLevelClients()) ids.push_back(window);
+    for (desktop::x11::XWindow window : desktop::x11::TopLevelClients()) ids.push_back(window);
     return ids;
 }
 
@@ -109,7 +117,7 @@ Text QtPlatform::WindowTitle(WindowId window, int max_bytes) {
     Text title;
     if (QWidget* own = OwnQtWindow(window)) {
         title = FromQString(own->windowTitle());
-    } else if (auto utf8 = x11::TitleUtf8(window)) {
+    } else if (auto utf8 = desktop::x11::TitleUtf8(window)) {
         title = Utf8ToAnsi(*utf8);
     }
     const std::size_t limit = static_cast<std::size_t>(std::max(0, max_bytes - 1));
@@ -124,14 +132,14 @@ void QtPlatform::SendCloseCommand(WindowId window) {
         own->close();
         return;
     }
-    x11::SendDeleteWindow(window);
+    desktop::x11::SendDeleteWindow(window);
 }
 
 bool QtPlatform::IsOwnWindow(WindowId window) {
     for (const auto& form_window : windows_) {
         const WId own = form_window->internalWinId();
         if (!own) continue;
-        if (own == window || x11::IsSelfOrAncestor(window, own)) return true;
+        if (own == window || desktop::x11::IsSelfOrAncestor(window, own)) return true;
     }
     return false;
 }
@@ -151,16 +159,17 @@ QWidget* QtPlatform::WidgetOf(const TComponent& component) const {
 }
 
 std::unique_ptr<controls::TWebBrowser> QtPlatform::CreateWebBrowser(TForm* owner, Text name) {
-    return controls::qt::MakeWebBrowser(owner, std::move(name));
+    if (!web_) web_ = std::make_unique<web::WebContext>();
+    return web::MakeWebBrowser(owner, std::move(name), *web_);
 }
 
 std::unique_ptr<controls::TShockwaveFlash> QtPlatform::CreateShockwaveFlash(TForm* owner,
                                                                             Text name) {
-    return controls::qt::MakeShockwaveFlash(owner, std::move(name));
+    return flash::MakeShockwaveFlash(owner, std::move(name));
 }
 
 std::unique_ptr<controls::TRealAudio> QtPlatform::CreateRealAudio(TForm* owner, Text name) {
-    return controls::qt::MakeRealAudio(owner, std::move(name));
+    return media::MakeRealAudio(owner, std::move(name));
 }
 
-}  // namespace kit::qt
+}  // namespace platform::qt

@@ -18,9 +18,22 @@ class QMessageBox;
 class QTimer;
 class QWidget;
 
-namespace kit::qt {
+namespace platform::qt {
 
+using kit::LogFile;
+using kit::Platform;
+using kit::TApplication;
+using kit::TComponent;
+using kit::TForm;
+using kit::Text;
+using kit::WindowId;
+
+namespace web {
+class WebContext;
+}
+namespace widgets {
 class FormWindow;
+}
 
 struct RecordedErrorBox {
     Text caption;
@@ -72,13 +85,15 @@ class QtPlatform : public Platform {
 
     QtPlatformOptions options_;
     QElapsedTimer clock_;
-    std::vector<std::unique_ptr<FormWindow>> windows_;
+    std::vector<std::unique_ptr<widgets::FormWindow>> windows_;
     std::vector<RecordedErrorBox> boxes_;
     std::vector<std::string> log_;
     std::unique_ptr<LogFile> log_file_;
     // The one error box (made at the first error) and its closing time.
     std::unique_ptr<QMessageBox> error_box_;
     std::unique_ptr<QTimer> error_box_close_;
+    // What the browsers share, made with the first browser.
+    std::unique_ptr<web::WebContext> web_;
 };
 
-}  // namespace kit::qt
+}  // namespace platform::qt

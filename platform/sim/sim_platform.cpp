@@ -12,7 +12,13 @@
 #include "platform/sim/sim_players.h"
 #include "platform/sim/sim_web.h"
 
-namespace kit::sim {
+namespace platform::sim {
+
+using kit::Application;
+using kit::Exception;
+using kit::Prop;
+using kit::TTimer;
+using kit::kErrorBoxCloseMs;
 
 // Follows one TTimer: when enabled, it is due every Interval ms.
 struct SimPlatform::SimTimer : ModelObserver {
@@ -43,7 +49,7 @@ struct FormObserver : ModelObserver {
 
 }  // namespace
 
-SimPlatform::SimPlatform() : web_(std::make_unique<controls::sim::SimWeb>()) {}
+SimPlatform::SimPlatform() : web_(std::make_unique<platform::sim::SimWeb>()) {}
 SimPlatform::~SimPlatform() = default;
 
 void SimPlatform::Sleep(int ms) {
@@ -258,7 +264,7 @@ void SimPlatform::ThrowIfRefused(const Text& control_name) const {
 
 std::unique_ptr<controls::TWebBrowser> SimPlatform::CreateWebBrowser(TForm* owner, Text name) {
     ThrowIfRefused(name);
-    auto browser = std::make_unique<controls::sim::SimWebBrowser>(owner, std::move(name), *this);
+    auto browser = std::make_unique<platform::sim::SimWebBrowser>(owner, std::move(name), *this);
     browsers_.push_back(browser.get());
     return browser;
 }
@@ -266,14 +272,14 @@ std::unique_ptr<controls::TWebBrowser> SimPlatform::CreateWebBrowser(TForm* owne
 std::unique_ptr<controls::TShockwaveFlash> SimPlatform::CreateShockwaveFlash(TForm* owner,
                                                                              Text name) {
     ThrowIfRefused(name);
-    auto flash = std::make_unique<controls::sim::SimShockwaveFlash>(owner, std::move(name), *this);
+    auto flash = std::make_unique<platform::sim::SimShockwaveFlash>(owner, std::move(name), *this);
     flashes_.push_back(flash.get());
     return flash;
 }
 
 std::unique_ptr<controls::TRealAudio> SimPlatform::CreateRealAudio(TForm* owner, Text name) {
     ThrowIfRefused(name);
-    auto player = std::make_unique<controls::sim::SimRealAudio>(owner, std::move(name), *this);
+    auto player = std::make_unique<platform::sim::SimRealAudio>(owner, std::move(name), *this);
     players_.push_back(player.get());
     return player;
 }
@@ -293,19 +299,19 @@ Sim* FindControl(const std::vector<Base*>& controls, const std::string& form,
 
 }  // namespace
 
-controls::sim::SimWebBrowser* SimPlatform::Browser(const std::string& form,
+platform::sim::SimWebBrowser* SimPlatform::Browser(const std::string& form,
                                                    const std::string& name) {
-    return FindControl<controls::sim::SimWebBrowser>(browsers_, form, name);
+    return FindControl<platform::sim::SimWebBrowser>(browsers_, form, name);
 }
 
-controls::sim::SimShockwaveFlash* SimPlatform::Flash(const std::string& form,
+platform::sim::SimShockwaveFlash* SimPlatform::Flash(const std::string& form,
                                                      const std::string& name) {
-    return FindControl<controls::sim::SimShockwaveFlash>(flashes_, form, name);
+    return FindControl<platform::sim::SimShockwaveFlash>(flashes_, form, name);
 }
 
-controls::sim::SimRealAudio* SimPlatform::RealAudio(const std::string& form,
+platform::sim::SimRealAudio* SimPlatform::RealAudio(const std::string& form,
                                                     const std::string& name) {
-    return FindControl<controls::sim::SimRealAudio>(players_, form, name);
+    return FindControl<platform::sim::SimRealAudio>(players_, form, name);
 }
 
-}  // namespace kit::sim
+}  // namespace platform::sim

@@ -12,14 +12,19 @@
 #include "kit/component.h"
 #include "kit/platform.h"
 
-namespace controls::sim {
+namespace platform::sim {
+
+using kit::ModelObserver;
+using kit::Platform;
+using kit::TApplication;
+using kit::TForm;
+using kit::Text;
+using kit::WindowId;
+
 class SimWeb;
 class SimWebBrowser;
 class SimShockwaveFlash;
 class SimRealAudio;
-}  // namespace controls::sim
-
-namespace kit::sim {
 
 struct MessageBoxRecord {
     Text caption;
@@ -91,10 +96,10 @@ class SimPlatform : public Platform {
     // the Flash player): creating it raises the message.
     void RefuseControl(Text name, Text message) { refused_controls_[name] = std::move(message); }
 
-    controls::sim::SimWeb& Web() { return *web_; }
-    controls::sim::SimWebBrowser* Browser(const std::string& form, const std::string& name);
-    controls::sim::SimShockwaveFlash* Flash(const std::string& form, const std::string& name);
-    controls::sim::SimRealAudio* RealAudio(const std::string& form, const std::string& name);
+    platform::sim::SimWeb& Web() { return *web_; }
+    platform::sim::SimWebBrowser* Browser(const std::string& form, const std::string& name);
+    platform::sim::SimShockwaveFlash* Flash(const std::string& form, const std::string& name);
+    platform::sim::SimRealAudio* RealAudio(const std::string& form, const std::string& name);
 
   private:
     struct SimTimer;
@@ -136,10 +141,10 @@ class SimPlatform : public Platform {
     WindowId next_window_ = 1;
     WindowId active_ = 0;  // none
     std::map<Text, Text> refused_controls_;
-    std::unique_ptr<controls::sim::SimWeb> web_;
+    std::unique_ptr<platform::sim::SimWeb> web_;
     std::vector<controls::TWebBrowser*> browsers_;
     std::vector<controls::TShockwaveFlash*> flashes_;
     std::vector<controls::TRealAudio*> players_;
 };
 
-}  // namespace kit::sim
+}  // namespace platform::sim

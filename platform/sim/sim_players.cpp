@@ -6,7 +6,7 @@
 #include "kit/files.h"
 #include "platform/sim/sim_platform.h"
 
-namespace controls::sim {
+namespace platform::sim {
 
 std::string SimMovie::Bytes() const {
     return "sim-movie frames=" + std::to_string(frames) + " loops=" + (loops ? "1" : "0") +
@@ -31,7 +31,7 @@ SimMovie SimMovie::FromBytes(const std::string& bytes) {
 }
 
 SimShockwaveFlash::SimShockwaveFlash(kit::TForm* owner, kit::Text name,
-                                     kit::sim::SimPlatform& platform)
+                                     platform::sim::SimPlatform& platform)
     : TShockwaveFlash(owner, std::move(name)), platform_(platform) {}
 
 void SimShockwaveFlash::SetMovie(const kit::Text& path) {
@@ -108,7 +108,7 @@ void SimShockwaveFlash::StopByItself() {
     ended_ = true;
 }
 
-SimRealAudio::SimRealAudio(kit::TForm* owner, kit::Text name, kit::sim::SimPlatform& platform)
+SimRealAudio::SimRealAudio(kit::TForm* owner, kit::Text name, platform::sim::SimPlatform& platform)
     : TRealAudio(owner, std::move(name)), platform_(platform) {}
 
 void SimRealAudio::DoStop() {
@@ -131,4 +131,4 @@ void SimRealAudio::SetControls(const kit::WideText& controls) {
     platform_.Trace().push_back(Name() + ".SetControls " + controls_);
 }
 
-}  // namespace controls::sim
+}  // namespace platform::sim

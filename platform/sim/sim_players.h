@@ -10,11 +10,12 @@
 #include "controls/real_audio.h"
 #include "controls/shockwave_flash.h"
 
-namespace kit::sim {
-class SimPlatform;
-}
+namespace platform::sim {
 
-namespace controls::sim {
+using controls::TRealAudio;
+using controls::TShockwaveFlash;
+
+class SimPlatform;
 
 // A movie file for the fake player: its bytes describe it ("sim-movie
 // frames=24 loops=0 frame_ms=100"); any other file plays as the default movie.
@@ -29,7 +30,7 @@ struct SimMovie {
 
 class SimShockwaveFlash : public TShockwaveFlash {
   public:
-    SimShockwaveFlash(kit::TForm* owner, kit::Text name, kit::sim::SimPlatform& platform);
+    SimShockwaveFlash(kit::TForm* owner, kit::Text name, platform::sim::SimPlatform& platform);
 
     void SetMovie(const kit::Text& path) override;
     kit::Text Movie() const override { return movie_; }
@@ -50,7 +51,7 @@ class SimShockwaveFlash : public TShockwaveFlash {
   private:
     void Advance();  // brings the frame up to the clock
 
-    kit::sim::SimPlatform& platform_;
+    platform::sim::SimPlatform& platform_;
     kit::Text movie_;
     std::vector<kit::Text> loaded_;
     bool loaded_movie_ = false;
@@ -64,7 +65,7 @@ class SimShockwaveFlash : public TShockwaveFlash {
 
 class SimRealAudio : public TRealAudio {
   public:
-    SimRealAudio(kit::TForm* owner, kit::Text name, kit::sim::SimPlatform& platform);
+    SimRealAudio(kit::TForm* owner, kit::Text name, platform::sim::SimPlatform& platform);
 
     void DoStop() override;
     void SetSource(const kit::WideText& source) override;
@@ -76,10 +77,10 @@ class SimRealAudio : public TRealAudio {
     bool Playing() const { return playing_; }
 
   private:
-    kit::sim::SimPlatform& platform_;
+    platform::sim::SimPlatform& platform_;
     kit::Text source_;
     kit::Text controls_;
     bool playing_ = false;
 };
 
-}  // namespace controls::sim
+}  // namespace platform::sim

@@ -5,7 +5,7 @@
 #include "kit/form.h"
 #include "platform/sim/sim_platform.h"
 
-namespace controls::sim {
+namespace platform::sim {
 
 namespace {
 
@@ -61,7 +61,7 @@ std::size_t SimWeb::Requests(const Text& address) const {
     return it == requests_.end() ? 0 : it->second;
 }
 
-SimWebBrowser::SimWebBrowser(kit::TForm* owner, Text name, kit::sim::SimPlatform& platform)
+SimWebBrowser::SimWebBrowser(kit::TForm* owner, Text name, platform::sim::SimPlatform& platform)
     : TWebBrowser(owner, std::move(name)), platform_(platform) {}
 
 void SimWebBrowser::Navigate(const WideText& wide) {
@@ -173,4 +173,4 @@ bool SimWebBrowser::RequestNewWindow(const Text& address, bool from_user) {
     return true;
 }
 
-}  // namespace controls::sim
+}  // namespace platform::sim

@@ -13,11 +13,13 @@
 
 #include "controls/web_browser.h"
 
-namespace kit::sim {
-class SimPlatform;
-}
+namespace platform::sim {
 
-namespace controls::sim {
+using controls::TWebBrowser;
+using kit::Text;
+using kit::WideText;
+
+class SimPlatform;
 
 struct SimPage {
     std::string bytes;
@@ -64,7 +66,7 @@ class SimWeb {
 
 class SimWebBrowser : public TWebBrowser {
   public:
-    SimWebBrowser(kit::TForm* owner, Text name, kit::sim::SimPlatform& platform);
+    SimWebBrowser(kit::TForm* owner, Text name, platform::sim::SimPlatform& platform);
 
     void Navigate(const WideText& address) override;
     void NavigateToCopyOf(const WideText& path, const WideText& source_address) override;
@@ -96,7 +98,7 @@ class SimWebBrowser : public TWebBrowser {
     void RaiseStatus(const Text& text);
     void Loaded(const Text& address, const SimPage& page);
 
-    kit::sim::SimPlatform& platform_;
+    platform::sim::SimPlatform& platform_;
     std::vector<Navigation> navigations_;
     int stops_ = 0;
     std::uint64_t generation_ = 0;
@@ -106,4 +108,4 @@ class SimWebBrowser : public TWebBrowser {
     Text copy_source_;
 };
 
-}  // namespace controls::sim
+}  // namespace platform::sim

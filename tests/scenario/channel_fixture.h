@@ -9,7 +9,7 @@
 
 namespace channel_testing {
 
-using controls::sim::SimMovie;
+using platform::sim::SimMovie;
 using testing_support::Gbk;
 
 class ChannelShow : public testing_support::SimShow {
@@ -25,11 +25,11 @@ class ChannelShow : public testing_support::SimShow {
     static std::string Dir() { return kit::GetCurrentDir(); }
     static std::string PathOf(const std::string& name) { return Dir() + "\\" + name; }
 
-    controls::sim::SimShockwaveFlash& flash() {
+    platform::sim::SimShockwaveFlash& flash() {
         return *sim().Flash("qivdownserver", "ShockwaveFlash1");
     }
-    controls::sim::SimRealAudio& real() { return *sim().RealAudio("qivdownserver", "RealAudio1"); }
-    controls::sim::SimWebBrowser& loader() { return channel_browser("WebBrowser1"); }
+    platform::sim::SimRealAudio& real() { return *sim().RealAudio("qivdownserver", "RealAudio1"); }
+    platform::sim::SimWebBrowser& loader() { return channel_browser("WebBrowser1"); }
     const std::vector<kit::Text>& Playlist() { return channel().ComboBox3->Items().Lines(); }
     const std::vector<kit::Text>& QueueLines() { return channel().ListBox1->Items().Lines(); }
 

@@ -18,7 +18,7 @@ class ChannelQueue : public ChannelShow {
   protected:
     // The movie the server sends, with a load time.
     void Serve(const std::string& url, int delay_ms, int frames = 0) {
-        controls::sim::SimPage page;
+        platform::sim::SimPage page;
         page.bytes = SimMovie{.frames = 30, .loops = true, .frame_ms = 100}.Bytes();
         page.delay_ms = delay_ms;
         page.frames = frames;
@@ -121,16 +121,16 @@ TEST_F(ChannelQueue, FailedFetchStoresNothingAndTheQueueIsReadyAgain) {
     Start();
     struct Case {
         const char* what;
-        controls::sim::SimPage page;
+        platform::sim::SimPage page;
         const char* reason;
     };
-    controls::sim::SimPage not_found;
+    platform::sim::SimPage not_found;
     not_found.bytes = "<html><body>404 Not Found</body></html>";
     not_found.http_status = 404;
-    controls::sim::SimPage server_error;
+    platform::sim::SimPage server_error;
     server_error.bytes = std::string(5000, 'x');
     server_error.http_status = 500;
-    controls::sim::SimPage unreachable;
+    platform::sim::SimPage unreachable;
     unreachable.unreachable = true;
     const Case cases[] = {{"404", not_found, "HTTP 404"},
                           {"500", server_error, "HTTP 500"},

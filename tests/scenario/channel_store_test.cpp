@@ -29,7 +29,7 @@ class ChannelStore : public ChannelShow {
     const std::uint64_t stored_before_ = StoredCount();
 
     void Serve(const std::string& url, int delay_ms) {
-        controls::sim::SimPage page;
+        platform::sim::SimPage page;
         page.bytes = SimMovie{.frames = 30, .loops = true, .frame_ms = 100}.Bytes();
         page.delay_ms = delay_ms;
         web().AddPage(url, page);

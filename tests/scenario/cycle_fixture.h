@@ -26,7 +26,7 @@ inline std::string ArticleAddress(int n) {
 // "<tag> <text>", so that a test reads the show's steps in one order.
 class TraceTexts : public kit::ModelObserver {
   public:
-    TraceTexts(kit::sim::SimPlatform& sim, kit::TComponent& control, kit::Prop prop,
+    TraceTexts(platform::sim::SimPlatform& sim, kit::TComponent& control, kit::Prop prop,
                std::function<kit::Text()> read, std::string tag)
         : sim_(sim),
           control_(control),
@@ -43,7 +43,7 @@ class TraceTexts : public kit::ModelObserver {
     }
 
   private:
-    kit::sim::SimPlatform& sim_;
+    platform::sim::SimPlatform& sim_;
     kit::TComponent& control_;
     kit::Prop prop_;
     std::function<kit::Text()> read_;
@@ -69,12 +69,12 @@ class MainWindowShow : public testing_support::SimShow {
     }
     void ScriptStartPages() {
         if (!web().Find(app::NewsHomeUrl)) {
-            controls::sim::SimPage front;
+            platform::sim::SimPage front;
             front.never_finishes = true;
             web().AddPage(app::NewsHomeUrl, front);
         }
         if (!web().Find(app::AdvertPageUrl)) {
-            controls::sim::SimPage advert;
+            platform::sim::SimPage advert;
             advert.bytes = "<html><body>advert</body></html>";
             advert.delay_ms = 30;
             web().AddPage(app::AdvertPageUrl, advert);

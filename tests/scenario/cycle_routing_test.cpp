@@ -59,7 +59,7 @@ TEST_F(Routing, EachBrowsersStatusGoesWhereTheTableSays) {
 class NewWindow : public cycle_testing::MainWindowShow {
   protected:
     void SetUp() override {
-        controls::sim::SimPage page;
+        platform::sim::SimPage page;
         page.never_finishes = true;
         web().AddPage(ArticleAddress(5), page);
         StartQuiet();

@@ -26,7 +26,7 @@ class CycleStep : public cycle_testing::MainWindowShow {
         return taken;
     }
     void ScriptNeverEndingPage(const std::string& address) {
-        controls::sim::SimPage page;
+        platform::sim::SimPage page;
         page.never_finishes = true;
         web().AddPage(address, page);
     }

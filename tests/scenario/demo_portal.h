@@ -59,7 +59,7 @@ inline std::string ReadSiteFile(const std::filesystem::path& path) {
 // Writes the demo site under folder and scripts its pages: the front page at
 // NewsHomeUrl, the advert at AdvertPageUrl, the articles with their frames
 // and pop-ups, the channel page and the image server's pop-up pages.
-inline Portal Load(controls::sim::SimWeb& web, const std::filesystem::path& folder,
+inline Portal Load(platform::sim::SimWeb& web, const std::filesystem::path& folder,
                    const std::string& news_home, const std::string& advert,
                    const std::string& channel_page, const std::string& marker) {
     Portal portal;
@@ -88,7 +88,7 @@ inline Portal Load(controls::sim::SimWeb& web, const std::filesystem::path& fold
         return bytes;
     };
     auto script = [&](const std::string& address, std::string bytes, int delay_ms) {
-        controls::sim::SimPage page;
+        platform::sim::SimPage page;
         page.bytes = std::move(bytes);
         page.delay_ms = delay_ms;
         page.popups = PopupTargets(page.bytes);
@@ -124,8 +124,8 @@ inline Portal Load(controls::sim::SimWeb& web, const std::filesystem::path& fold
 // file: the page's own pop-ups, then "ok..." every 5 s at 130 px/s (22 px a
 // line), then "readok...end" at the bottom. A new navigation of WebBrowser2
 // ends the old page's script.
-inline void PlayScrollPages(kit::sim::SimPlatform& sim) {
-    sim.Web().OnPageLoaded = [&sim](controls::sim::SimWebBrowser& browser,
+inline void PlayScrollPages(platform::sim::SimPlatform& sim) {
+    sim.Web().OnPageLoaded = [&sim](platform::sim::SimWebBrowser& browser,
                                     const std::string& address) {
         if (browser.Name() != "WebBrowser2" || address != kScrollFile) return;
         const std::string page = browser.Document().value_or("");

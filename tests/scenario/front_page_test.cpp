@@ -75,7 +75,7 @@ std::size_t IndexOf(const std::vector<Text>& log, const Text& entry, std::size_t
 class FrontPageShow : public testing_support::SimShow {
   protected:
     void Script(const Text& address, std::string bytes) {
-        controls::sim::SimPage page;
+        platform::sim::SimPage page;
         page.bytes = std::move(bytes);
         web().AddPage(address, page);
     }
@@ -84,7 +84,7 @@ class FrontPageShow : public testing_support::SimShow {
     // The advert strip's loading texts land in Edit1, so the front page is
     // opened once they are over, as the Go rule opens a typed address.
     void StartShow(const std::string& front_page) {
-        controls::sim::SimPage slow;
+        platform::sim::SimPage slow;
         slow.never_finishes = true;
         web().AddPage(app::NewsHomeUrl, slow);
         Script(app::AdvertPageUrl, "<html><body>advert</body></html>");

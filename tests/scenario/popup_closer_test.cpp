@@ -114,7 +114,7 @@ TEST_F(PopupCloser, Timer4ClosesTwoPopupsWithinASecond) {
 TEST_F(PopupCloser, APopupOfTheLoaderIsClosedByTheNextTick) {
     // The loader handles no new-window request, so its pop-ups open as
     // windows of their own, titled with their address.
-    controls::sim::SimPage page;
+    platform::sim::SimPage page;
     page.bytes = "<html><body>front</body></html>";
     page.popups = {app::PopupTitleMarker + "float.html"};
     web().AddPage(app::NewsHomeUrl, page);

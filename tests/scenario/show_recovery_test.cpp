@@ -70,9 +70,9 @@ class ShowRecovery : public demo_portal::DemoPortalShow {
     // The scroll page of an article whose bytes hold marker runs script
     // instead of the demo's scrolling.
     void ScriptScrollPagesWith(const std::string& marker,
-                               std::function<void(controls::sim::SimWebBrowser&)> script) {
+                               std::function<void(platform::sim::SimWebBrowser&)> script) {
         auto play = web().OnPageLoaded;
-        web().OnPageLoaded = [play, marker, script](controls::sim::SimWebBrowser& browser,
+        web().OnPageLoaded = [play, marker, script](platform::sim::SimWebBrowser& browser,
                                                     const std::string& address) {
             if (browser.Name() == "WebBrowser2" &&
                 browser.Document().value_or("").find(marker) != std::string::npos) {
@@ -85,7 +85,7 @@ class ShowRecovery : public demo_portal::DemoPortalShow {
     // The scroll page of an article whose bytes hold marker reports one
     // position and then nothing (its script stopped short of the end).
     void StallScrollPagesWith(const std::string& marker) {
-        ScriptScrollPagesWith(marker, [this](controls::sim::SimWebBrowser& browser) {
+        ScriptScrollPagesWith(marker, [this](platform::sim::SimWebBrowser& browser) {
             sim().Post(0, [&browser] {
                 browser.OnStatusTextChange(&browser, kit::ToWide("ok...220/9000"));
             });
@@ -97,7 +97,7 @@ class ShowRecovery : public demo_portal::DemoPortalShow {
         page.bytes += marker;
         Replace(index, page);
     }
-    void Replace(std::size_t index, controls::sim::SimPage page) {
+    void Replace(std::size_t index, platform::sim::SimPage page) {
         web().AddPage(portal_.articles[index].address, std::move(page));
     }
 };
@@ -120,7 +120,7 @@ TEST_F(ShowRecovery, AFailedArticleLoadIsPassedOverAtTheNextTick) {
         SCOPED_TRACE(c.what);
         // Entries 1, 2 and 3 fail in turn, one kind each.
         const std::size_t index = static_cast<std::size_t>(&c - cases) + 1;
-        controls::sim::SimPage page;
+        platform::sim::SimPage page;
         page.bytes = "<html><body>" + std::string(3000, 'e') + "</body></html>";
         page.http_status = c.http_status;
         page.unreachable = c.unreachable;
@@ -208,7 +208,7 @@ class Watchdog : public ShowRecovery, public ::testing::WithParamInterface<Stall
 // the entry is passed over, and the next tick steps on.
 TEST_P(Watchdog, StepsOnAfterTheLimitWithoutProgress) {
     const Stall& stall = GetParam();
-    controls::sim::SimPage page;
+    platform::sim::SimPage page;
     switch (stall.kind) {
         case Stall::NeverCompletes:
             page.never_finishes = true;
@@ -290,7 +290,7 @@ TEST_F(ShowRecovery, OnlyANewPositionCountsAsProgress) {
     const std::string marker = "<!-- repeats -->";
     MarkArticle(2, marker);
     std::size_t current = 0;
-    ScriptScrollPagesWith(marker, [&](controls::sim::SimWebBrowser& browser) {
+    ScriptScrollPagesWith(marker, [&](platform::sim::SimWebBrowser& browser) {
         // Reports until this page is left (passed over or replaced).
         const std::size_t page_case = current;
         const std::size_t shown = browser.Navigations().size();
@@ -333,7 +333,7 @@ TEST_F(ShowRecovery, OnlyANewPositionCountsAsProgress) {
 TEST_F(ShowRecovery, ASlowlyMovingScrollPageIsNeverPassedOver) {
     const std::string marker = "<!-- slow -->";
     MarkArticle(2, marker);
-    ScriptScrollPagesWith(marker, [&](controls::sim::SimWebBrowser& browser) {
+    ScriptScrollPagesWith(marker, [&](platform::sim::SimWebBrowser& browser) {
         // 2 px every 80 s, each position reported again and again between
         // steps, until the end after 12 steps (16 minutes).
         for (int tick = 0; tick < 12 * 160; ++tick) {
@@ -410,7 +410,7 @@ TEST_F(ShowRecovery, TheWatchdogLeavesTheScrollPageStoppedByTheUser) {
 
 struct Pause {
     const char* what;
-    void (*pause)(TForm1&, controls::sim::SimWebBrowser& ticker);
+    void (*pause)(TForm1&, platform::sim::SimWebBrowser& ticker);
     void (*resume)(TForm1&);
 };
 
@@ -418,7 +418,7 @@ class WatchdogPause : public ShowRecovery, public ::testing::WithParamInterface<
 
 TEST_P(WatchdogPause, TheWatchdogLeavesTheCycleSwitchedOff) {
     const Pause& p = GetParam();
-    controls::sim::SimPage never;
+    platform::sim::SimPage never;
     never.never_finishes = true;
     Replace(2, never);
     web().AddPage("http://127.0.0.1:18080/manual.html", never);
@@ -441,18 +441,18 @@ TEST_P(WatchdogPause, TheWatchdogLeavesTheCycleSwitchedOff) {
 INSTANTIATE_TEST_SUITE_P(
     UserPauses, WatchdogPause,
     ::testing::Values(Pause{"Button3",
-                            [](TForm1& f, controls::sim::SimWebBrowser&) { f.Button3->Click(); },
+                            [](TForm1& f, platform::sim::SimWebBrowser&) { f.Button3->Click(); },
                             [](TForm1& f) { f.Button3->Click(); }},
                       // A headline of the ticker that opens a new window: manual browsing.
                       Pause{"manual_browsing",
-                            [](TForm1&, controls::sim::SimWebBrowser& ticker) {
+                            [](TForm1&, platform::sim::SimWebBrowser& ticker) {
                                 ticker.Hover("http://127.0.0.1:18080/manual.html");
                                 ticker.RequestNewWindow("http://127.0.0.1:18080/manual.html");
                             },
                             [](TForm1& f) { f.Panel1->Click(); }},
                       // The channel window brought to the front with a side bar.
                       Pause{"channel_shown",
-                            [](TForm1& f, controls::sim::SimWebBrowser&) {
+                            [](TForm1& f, platform::sim::SimWebBrowser&) {
                                 f.Panel2->Click();  // hides the channel: the cycle goes on
                                 f.Panel2->Click();  // shows it: the cycle stops
                             },
@@ -492,7 +492,7 @@ TEST_F(ShowRecovery, AFrontPageOfAThousandLinesOrFewerIsNamedInTheLog) {
     std::string page = "<html><head><title>P</title></head>\r\n<body>\r\n";
     for (int i = 0; i < 600; ++i) page += "<p>too few lines for a portal</p>\r\n";
     page += "</body></html>\r\n";
-    controls::sim::SimPage front;
+    platform::sim::SimPage front;
     front.bytes = page;
     front.delay_ms = 400;  // after the advert strip's texts replaced Edit1
     web().AddPage(app::NewsHomeUrl, front);
@@ -517,7 +517,7 @@ TEST_F(ShowRecovery, OwnPopupWindowsStayAtFour) {
         ASSERT_TRUE(strip.RequestNewWindow("http://127.0.0.1:18081/ad" + std::to_string(i)));
         opened.push_back(sim().TopLevelWindows().front());
     }
-    EXPECT_EQ(sim().TopLevelWindows().size(), before + controls::sim::kMaxPopupWindows);
+    EXPECT_EQ(sim().TopLevelWindows().size(), before + platform::sim::kMaxPopupWindows);
     EXPECT_FALSE(sim().IsOpen(opened[0]));
     EXPECT_FALSE(sim().IsOpen(opened[1]));
     for (std::size_t i = 2; i < opened.size(); ++i) EXPECT_TRUE(sim().IsOpen(opened[i])) << i;

@@ -94,7 +94,7 @@ class AdvertCopy : public cycle_testing::MainWindowShow {
   protected:
     static constexpr const char* kCopy = "c:\\myad.dat";
     void ScriptAdvert(const std::string& bytes, int frames = 0) {
-        controls::sim::SimPage page;
+        platform::sim::SimPage page;
         page.bytes = bytes;
         page.delay_ms = 30;
         page.frames = frames;
@@ -115,7 +115,7 @@ TEST_F(AdvertCopy, EveryCompletedPageReplacesTheCopyOnce) {
 
     // The user follows a link inside the strip.
     const std::string next = "http://127.0.0.1:18081/next.html";
-    controls::sim::SimPage page;
+    platform::sim::SimPage page;
     page.bytes = "<html><body>next advert</body></html>";
     web().AddPage(next, page);
     form1().WebBrowser4->Navigate(kit::ToWide(next));
@@ -126,7 +126,7 @@ TEST_F(AdvertCopy, EveryCompletedPageReplacesTheCopyOnce) {
 
 TEST_F(AdvertCopy, ACompletionWithoutADocumentLeavesNoStaleCopy) {
     kit::WriteFileBytes(kCopy, "left by an earlier run");
-    controls::sim::SimPage page;
+    platform::sim::SimPage page;
     page.never_finishes = true;
     web().AddPage(app::AdvertPageUrl, page);
     StartQuiet();

@@ -27,7 +27,7 @@ ScratchDir::~ScratchDir() {
 
 kit::Text Gbk(std::string_view utf8) { return kit::Utf8ToAnsi(utf8); }
 
-SimShow::SimShow() : sim_(std::make_unique<kit::sim::SimPlatform>()) {
+SimShow::SimShow() : sim_(std::make_unique<platform::sim::SimPlatform>()) {
     app::ResetSharedState();
 }
 

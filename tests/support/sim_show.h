@@ -43,19 +43,19 @@ protected:
     void Start();
     void StartMainWindowOnly();
 
-    kit::sim::SimPlatform& sim() { return *sim_; }
-    controls::sim::SimWeb& web() { return sim_->Web(); }
+    platform::sim::SimPlatform& sim() { return *sim_; }
+    platform::sim::SimWeb& web() { return sim_->Web(); }
     TForm1& form1() { return *app::Form1; }
     Tqivdownserver& channel() { return *app::qivdownserver; }
-    controls::sim::SimWebBrowser& browser(const char* name) {
+    platform::sim::SimWebBrowser& browser(const char* name) {
         return *sim_->Browser("Form1", name);
     }
-    controls::sim::SimWebBrowser& channel_browser(const char* name) {
+    platform::sim::SimWebBrowser& channel_browser(const char* name) {
         return *sim_->Browser("qivdownserver", name);
     }
 
     ScratchDir scratch_;
-    std::unique_ptr<kit::sim::SimPlatform> sim_;
+    std::unique_ptr<platform::sim::SimPlatform> sim_;
     std::unique_ptr<kit::TApplication> application_;
 };
 

@@ -17,7 +17,7 @@ public:
 };
 
 TEST(Dispatcher, ExceptionShowsABoxWithTheDotRuleAndTheProgramGoesOn) {
-    kit::sim::SimPlatform sim;
+    platform::sim::SimPlatform sim;
     kit::TApplication app(sim);
     app.Title = "newstv";
     const char* messages[] = {"Cannot open file c:\\myad.dat", "Already ends.", ""};
@@ -35,7 +35,7 @@ TEST(Dispatcher, ExceptionShowsABoxWithTheDotRuleAndTheProgramGoesOn) {
 }
 
 TEST(Dispatcher, AFailingTimerFailsAgainAtItsNextTick) {
-    kit::sim::SimPlatform sim;
+    platform::sim::SimPlatform sim;
     kit::TApplication app(sim);
     TestForm* form = nullptr;
     app.CreateForm(form);
@@ -56,7 +56,7 @@ TEST(Dispatcher, AFailingTimerFailsAgainAtItsNextTick) {
 }
 
 TEST(VirtualClock, SleepHoldsTimersAndADueTimerTicksOnceAfterwards) {
-    kit::sim::SimPlatform sim;
+    platform::sim::SimPlatform sim;
     kit::TApplication app(sim);
     TestForm* form = nullptr;
     app.CreateForm(form);
@@ -71,7 +71,7 @@ TEST(VirtualClock, SleepHoldsTimersAndADueTimerTicksOnceAfterwards) {
 }
 
 TEST(VirtualClock, SwitchingATimerToItsStateKeepsItsRhythm) {
-    kit::sim::SimPlatform sim;
+    platform::sim::SimPlatform sim;
     kit::TApplication app(sim);
     TestForm* form = nullptr;
     app.CreateForm(form);

@@ -61,7 +61,7 @@ class MainWindow : public testing_support::SimShow {
     }
 
     void Script(const kit::Text& address, const std::string& bytes) {
-        controls::sim::SimPage page;
+        platform::sim::SimPage page;
         page.bytes = bytes;
         page.delay_ms = 10;
         web().AddPage(address, page);

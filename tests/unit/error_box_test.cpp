@@ -18,7 +18,7 @@ namespace {
 using capture_testing::kScrollFile;
 using kit::Text;
 
-int ErrorLines(const kit::sim::SimPlatform& sim) {
+int ErrorLines(const platform::sim::SimPlatform& sim) {
     return static_cast<int>(std::count_if(
         sim.LogLines().begin(), sim.LogLines().end(),
         [](const std::string& line) { return line.find("] error: ") != std::string::npos; }));
@@ -91,7 +91,7 @@ class ErrorBox : public ::testing::Test {
         };
     }
 
-    kit::sim::SimPlatform sim_;
+    platform::sim::SimPlatform sim_;
     kit::TApplication app_{sim_};
     TestForm* form_ = nullptr;
     int failures_ = 0;

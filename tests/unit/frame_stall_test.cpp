@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/blank_picture.h"
-#include "platform/qt/frame_stall.h"
+#include "platform/qt/widgets/frame_stall.h"
 
 namespace {
 
-using kit::qt::FrameStall;
+using platform::qt::widgets::FrameStall;
 constexpr std::int64_t kLimit = FrameStall::kLimitMs;
 
 // Looks every second from `from` up to and including `to`; returns the lines.

@@ -107,7 +107,7 @@ class ShowLog : public ::testing::Test {
             EXPECT_NE(line.find("] "), std::string::npos) << "stamped: " << line;
         }
     }
-    kit::sim::SimPlatform sim_;
+    platform::sim::SimPlatform sim_;
     kit::TApplication app_{sim_};
 };
 

@@ -22,9 +22,9 @@
 #include <string>
 
 #include "platform/qt/factories.h"
-#include "platform/qt/flash_player.h"
-#include "platform/qt/flash_swf_frames.h"
-#include "platform/qt/real_audio_player.h"
+#include "platform/qt/flash/flash_player.h"
+#include "platform/qt/flash/flash_swf_frames.h"
+#include "platform/qt/media/real_audio_player.h"
 #include "window/channel_swf_bomb.h"
 
 namespace {
@@ -84,8 +84,8 @@ void SaveShot(QWidget* widget, const QString& name) {
 class ChannelPlayers : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        flash_ = controls::qt::MakeShockwaveFlash(nullptr, "ShockwaveFlash1").release();
-        auto* provider = dynamic_cast<controls::qt::FlashPlayer*>(flash_);
+        flash_ = platform::qt::flash::MakeShockwaveFlash(nullptr, "ShockwaveFlash1").release();
+        auto* provider = dynamic_cast<platform::qt::flash::FlashPlayer*>(flash_);
         window_ = new QWidget();
         window_->setGeometry(40, 40, 679, 491);
         provider->Widget()->setParent(window_);
@@ -245,8 +245,8 @@ TEST_F(ChannelPlayers, MovieThatReachesOutToTheNetworkIsRefused) {
 TEST(ChannelRealMedia, RealMediaClipPlaysInItsWidget) {
     Media media;
     const QString clip = media.Clip("clip.rm", 3);
-    auto player = controls::qt::MakeRealAudio(nullptr, "RealAudio1");
-    auto* real = dynamic_cast<controls::qt::RealAudioPlayer*>(player.get());
+    auto player = platform::qt::media::MakeRealAudio(nullptr, "RealAudio1");
+    auto* real = dynamic_cast<platform::qt::media::RealAudioPlayer*>(player.get());
     // The window goes before the player (mpv must let go of the widget's X
     // window in time, or Xlib ends the program).
     QWidget window;
@@ -328,8 +328,8 @@ TEST(ChannelSwfFrames, EveryFrameReportsItsNumberFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        controls::qt::SwfFrames swf;
-        ASSERT_TRUE(controls::qt::PrepareSwf(MovieBytes(media, c.name, c.args), swf));
+        platform::qt::flash::SwfFrames swf;
+        ASSERT_TRUE(platform::qt::flash::PrepareSwf(MovieBytes(media, c.name, c.args), swf));
         EXPECT_TRUE(swf.reports_frames);
         EXPECT_EQ(swf.total_frames, 5);
         EXPECT_EQ(swf.frame_rate, 12.0);
@@ -369,8 +369,8 @@ TEST(ChannelSwfFrames, MoviesWithoutFrameActionsOrUnreadableArePlayedAsTheyAre) 
         {"empty", "", false},
     };
     for (const auto& c : cases) {
-        controls::qt::SwfFrames swf;
-        EXPECT_EQ(controls::qt::PrepareSwf(c.bytes, swf), c.is_swf) << c.what;
+        platform::qt::flash::SwfFrames swf;
+        EXPECT_EQ(platform::qt::flash::PrepareSwf(c.bytes, swf), c.is_swf) << c.what;
         EXPECT_FALSE(swf.reports_frames) << c.what;
         EXPECT_EQ(swf.movie, c.bytes) << c.what;
     }
@@ -398,7 +398,7 @@ TEST(ChannelSwfFrames, MoviesThatWouldInflatePastTheCapAreRefusedInBoundedMemory
     };
     const Case cases[] = {
         {"a zlib stream of 256 MB", window_testing::SwfBomb(qint64(256) << 20)},
-        {"a zlib stream just past the cap", window_testing::SwfBomb(controls::qt::kMaxMovieBytes)},
+        {"a zlib stream just past the cap", window_testing::SwfBomb(platform::qt::flash::kMaxMovieBytes)},
         {"LZMA declaring 4 GiB", lzma_giant},
     };
     for (const auto& c : cases) {
@@ -408,8 +408,8 @@ TEST(ChannelSwfFrames, MoviesThatWouldInflatePastTheCapAreRefusedInBoundedMemory
         std::ofstream("/proc/self/clear_refs") << "5";
         const long before_kb = StatusKb("VmRSS");
         ASSERT_GT(before_kb, 0);
-        controls::qt::SwfFrames swf;
-        EXPECT_FALSE(controls::qt::PrepareSwf(c.bytes, swf));
+        platform::qt::flash::SwfFrames swf;
+        EXPECT_FALSE(platform::qt::flash::PrepareSwf(c.bytes, swf));
         EXPECT_EQ(swf.refused, "larger than 64 MB uncompressed");
         EXPECT_TRUE(swf.movie.isEmpty());
         const long peak_kb = StatusKb("VmHWM");
@@ -418,9 +418,9 @@ TEST(ChannelSwfFrames, MoviesThatWouldInflatePastTheCapAreRefusedInBoundedMemory
         EXPECT_LT(peak_kb - before_kb, 100 * 1024) << "under 100 MB";
     }
     // Just under the cap is a movie (a damaged one: zeros are no tags).
-    controls::qt::SwfFrames swf;
+    platform::qt::flash::SwfFrames swf;
     EXPECT_TRUE(
-        controls::qt::PrepareSwf(window_testing::SwfBomb(controls::qt::kMaxMovieBytes - 8), swf));
+        platform::qt::flash::PrepareSwf(window_testing::SwfBomb(platform::qt::flash::kMaxMovieBytes - 8), swf));
     EXPECT_TRUE(swf.refused.empty());
 }
 

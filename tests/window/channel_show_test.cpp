@@ -20,8 +20,8 @@
 #include "channel/qivdownserver.h"
 #include "kit/refused_files.h"
 #include "newsbrowser/form1.h"
-#include "platform/qt/flash_player.h"
-#include "platform/qt/real_audio_player.h"
+#include "platform/qt/flash/flash_player.h"
+#include "platform/qt/media/real_audio_player.h"
 #include "state/shared_state.h"
 #include "window/channel_swf_bomb.h"
 #include "window/support/foreign_window.h"
@@ -56,7 +56,7 @@ class ChannelShow : public WindowTest {
     void StartChannel() {
         StartProgram();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        auto* flash = dynamic_cast<controls::qt::FlashPlayer*>(channel().ShockwaveFlash1);
+        auto* flash = dynamic_cast<platform::qt::flash::FlashPlayer*>(channel().ShockwaveFlash1);
         ASSERT_NE(flash, nullptr);
         ASSERT_TRUE(WaitFor([flash] { return flash->Ready(); }, 120000)) << "Ruffle's engine";
     }
@@ -112,7 +112,7 @@ TEST_F(ChannelShow, RealMediaClipPlaysInTheChannel) {
     StartChannel();
     channel().ComboBox3->SetText("clip.rm");
     channel().Button2->Click();
-    auto* real = dynamic_cast<controls::qt::RealAudioPlayer*>(channel().RealAudio1);
+    auto* real = dynamic_cast<platform::qt::media::RealAudioPlayer*>(channel().RealAudio1);
     ASSERT_NE(real, nullptr);
     EXPECT_TRUE(WidgetOf(*channel().RealAudio1)->isVisible());
     EXPECT_FALSE(WidgetOf(*channel().ShockwaveFlash1)->isVisible());

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "kit/files.h"
-#include "platform/qt/window_frames.h"
+#include "platform/qt/widgets/window_frames.h"
 #include "window/support/browser_form.h"
 #include "window/support/window_test.h"
 
@@ -51,7 +51,7 @@ TEST_F(FrameHealth, AStoppedRendererIsToldAfterAMinuteAndAgainWhenItDraws) {
     ASSERT_TRUE(kit::WriteFileBytes("c:\\moving.html", kMovingPage));
     form.browser->Navigate(Wide("c:\\moving.html"));
     QWidget* window = WindowOf(form);
-    kit::qt::WindowFrames frames(platform(), window, "main", [] { return true; });
+    platform::qt::widgets::WindowFrames frames(platform(), window, "main", [] { return true; });
     QWebEngineView* view = QtBrowser(form.browser).View();
 
     // Frames come while the renderer runs.
@@ -64,15 +64,15 @@ TEST_F(FrameHealth, AStoppedRendererIsToldAfterAMinuteAndAgainWhenItDraws) {
     Stopped stopped(pid);
     const std::string stall = "frames: main window has delivered no new frame";
     ASSERT_TRUE(WaitFor([&] { return frames.Frozen(); }, 240000));
-    EXPECT_GT(frames.SinceFrameMs(), kit::qt::FrameStall::kLimitMs);
+    EXPECT_GT(frames.SinceFrameMs(), platform::qt::widgets::FrameStall::kLimitMs);
     EXPECT_EQ(LinesWith(stall), 1);
     Pump(3000);  // still frozen: told once, not every second
     EXPECT_EQ(LinesWith(stall), 1);
-    EXPECT_GT(frames.SinceFrameMs(), kit::qt::FrameStall::kLimitMs);
+    EXPECT_GT(frames.SinceFrameMs(), platform::qt::widgets::FrameStall::kLimitMs);
 
     stopped.Resume();
     ASSERT_TRUE(WaitFor([&] { return !frames.Frozen(); }, 120000));
-    EXPECT_LT(frames.SinceFrameMs(), kit::qt::FrameStall::kLimitMs);
+    EXPECT_LT(frames.SinceFrameMs(), platform::qt::widgets::FrameStall::kLimitMs);
     EXPECT_EQ(LinesWith("frames: main window draws again"), 1);
     EXPECT_EQ(LinesWith(stall), 1);
 }

@@ -19,7 +19,7 @@
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "platform/qt/factories.h"
-#include "platform/qt/flash_player.h"
+#include "platform/qt/flash/flash_player.h"
 #include "state/shared_state.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
@@ -203,8 +203,8 @@ TEST_F(LocalFilesTest, OnlyFilesUnderTheDriveRootOpenAndEachRefusalIsLoggedOnce)
 
 TEST_F(LocalFilesTest, TheFlashPlayersPageReadsOnlyRufflesFilesAndItsMovies) {
     PlantFiles();
-    auto flash = controls::qt::MakeShockwaveFlash(nullptr, "ShockwaveFlash1");
-    auto* player = dynamic_cast<controls::qt::FlashPlayer*>(flash.get());
+    auto flash = platform::qt::flash::MakeShockwaveFlash(nullptr, "ShockwaveFlash1");
+    auto* player = dynamic_cast<platform::qt::flash::FlashPlayer*>(flash.get());
     auto* view = dynamic_cast<QWebEngineView*>(player->Widget());
     ASSERT_NE(view, nullptr);
     view->resize(320, 240);

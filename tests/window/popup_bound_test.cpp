@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/qt/popup_window.h"
+#include "platform/qt/web/popup_window.h"
 #include "kit/show_log.h"
 #include "window/support/browser_form.h"
 #include "window/support/window_test.h"
@@ -14,7 +14,7 @@
 namespace window_testing {
 namespace {
 
-using controls::qt::PopupWindow;
+using platform::qt::web::PopupWindow;
 
 // Every pop-up window that still exists, shown or not.
 std::vector<PopupWindow*> PopupObjects() {

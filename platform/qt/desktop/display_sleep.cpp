@@ -1,15 +1,15 @@
-#include "platform/qt/display_sleep.h"
+#include "platform/qt/desktop/display_sleep.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/qt/x11_connection.h"
+#include "platform/qt/desktop/x11_connection.h"
 
 // Xlib's macros (None, Bool, Status...) come last.
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 
-namespace kit::qt {
+namespace platform::qt::desktop {
 
 DisplaySleep::~DisplaySleep() {
     Wake();
@@ -62,4 +62,4 @@ void DisplaySleep::Wake() {
     cover_.reset();
 }
 
-}  // namespace kit::qt
+}  // namespace platform::qt::desktop

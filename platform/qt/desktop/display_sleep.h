@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace kit::qt {
+namespace platform::qt::desktop {
 
 class DisplaySleep {
   public:
@@ -26,4 +26,4 @@ class DisplaySleep {
     std::unique_ptr<QWidget> cover_;
 };
 
-}  // namespace kit::qt
+}  // namespace platform::qt::desktop

@@ -1,4 +1,4 @@
-#include "platform/qt/screen_blanking.h"
+#include "platform/qt/desktop/screen_blanking.h"
 
 #include <QGuiApplication>
 
@@ -6,14 +6,14 @@
 
 #include "kit/application.h"
 
-#include "platform/qt/x11_connection.h"
+#include "platform/qt/desktop/x11_connection.h"
 
 // Xlib's macros (None, Bool, Status...) come last.
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
-namespace kit::qt {
+namespace platform::qt::desktop {
 
 BlankingHold::~BlankingHold() {
     Release();
@@ -60,4 +60,4 @@ void BlankingHold::Release() {
     dpms_switched_off_ = false;
 }
 
-}  // namespace kit::qt
+}  // namespace platform::qt::desktop

@@ -8,7 +8,7 @@
 // off after a crash until the next run ends.
 #pragma once
 
-namespace kit::qt {
+namespace platform::qt::desktop {
 
 class BlankingHold {
   public:
@@ -26,4 +26,4 @@ class BlankingHold {
     bool dpms_switched_off_ = false;
 };
 
-}  // namespace kit::qt
+}  // namespace platform::qt::desktop

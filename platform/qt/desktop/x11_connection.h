@@ -8,7 +8,7 @@
 // Xlib's macros (None, Bool, Status...) come after Qt's headers.
 #include <X11/Xlib.h>
 
-namespace kit::qt {
+namespace platform::qt::desktop {
 
 inline Display* QtDisplay() {
     const auto* app =
@@ -16,4 +16,4 @@ inline Display* QtDisplay() {
     return app ? app->display() : nullptr;
 }
 
-}  // namespace kit::qt
+}  // namespace platform::qt::desktop

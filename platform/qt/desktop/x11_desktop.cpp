@@ -1,14 +1,14 @@
-#include "platform/qt/x11_desktop.h"
+#include "platform/qt/desktop/x11_desktop.h"
 
 #include <QGuiApplication>
 
-#include "platform/qt/x11_connection.h"
+#include "platform/qt/desktop/x11_connection.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace kit::qt::x11 {
+namespace platform::qt::desktop::x11 {
 
 namespace {
 
@@ -149,4 +149,4 @@ bool IsSelfOrAncestor(XWindow candidate, XWindow window) {
     return false;
 }
 
-}  // namespace kit::qt::x11
+}  // namespace platform::qt::desktop::x11

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kit::qt::x11 {
+namespace platform::qt::desktop::x11 {
 
 using XWindow = unsigned long;
 
@@ -23,4 +23,4 @@ void SendDeleteWindow(XWindow window);
 // True when candidate is window itself or one of its ancestors below the root.
 bool IsSelfOrAncestor(XWindow candidate, XWindow window);
 
-}  // namespace kit::qt::x11
+}  // namespace platform::qt::desktop::x11

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace controls::qt {
+namespace platform::qt::flash {
 
 class FrameWatch {
   public:
@@ -89,4 +89,4 @@ class FrameWatch {
     std::int64_t stall_ms_ = kMinStallMs;
 };
 
-}  // namespace controls::qt
+}  // namespace platform::qt::flash

@@ -1,6 +1,6 @@
-#include "platform/qt/flash_host_page.h"
+#include "platform/qt/flash/flash_host_page.h"
 
-namespace controls::qt {
+namespace platform::qt::flash {
 
 // The page keeps the player's stored settings (no play on load, loop, exact
 // fit, high quality) and reports back through console lines:
@@ -135,4 +135,4 @@ ruffle-player, ruffle-object, #player { display: block; width: 100%; height: 100
 )html");
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::flash

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace controls::qt {
+namespace platform::qt::flash {
 
 // The page's markup; Ruffle's files are found relative to the page's base.
 QString FlashHostPage();
@@ -11,4 +11,4 @@ QString FlashHostPage();
 // Prefix of the console lines through which the page reports to the player.
 inline constexpr char kFlashReportPrefix[] = "\x01newstv-flash:";
 
-}  // namespace controls::qt
+}  // namespace platform::qt::flash

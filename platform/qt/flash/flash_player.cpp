@@ -1,4 +1,4 @@
-#include "platform/qt/flash_player.h"
+#include "platform/qt/flash/flash_player.h"
 
 #include <algorithm>
 #include <utility>
@@ -19,12 +19,15 @@
 #include "kit/servable_path.h"
 #include "kit/show_log.h"
 #include "platform/qt/factories.h"
-#include "platform/qt/flash_host_page.h"
-#include "platform/qt/flash_swf_frames.h"
-#include "platform/qt/renderer_end.h"
-#include "platform/qt/renderer_pid_log.h"
+#include "platform/qt/flash/flash_host_page.h"
+#include "platform/qt/flash/flash_swf_frames.h"
+#include "platform/qt/web/renderer_end.h"
+#include "platform/qt/web/renderer_pid_log.h"
 
-namespace controls::qt {
+namespace platform::qt::flash {
+
+using web::DescribeRendererEnd;
+using web::LogRendererPidOf;
 
 namespace {
 
@@ -331,4 +334,4 @@ std::unique_ptr<TShockwaveFlash> MakeShockwaveFlash(kit::TForm* owner, kit::Text
     return std::make_unique<FlashPlayer>(owner, std::move(name));
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::flash

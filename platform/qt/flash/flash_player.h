@@ -16,15 +16,17 @@
 
 #include "controls/shockwave_flash.h"
 #include "kit/refused_files.h"
-#include "platform/qt/flash_frame_watch.h"
-#include "platform/qt/widget_provider.h"
+#include "platform/qt/flash/flash_frame_watch.h"
+#include "platform/qt/widgets/widget_provider.h"
 
 class QWebEngineView;
 class QWebEnginePage;
 
-namespace controls::qt {
+namespace platform::qt::flash {
 
-class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
+using controls::TShockwaveFlash;
+
+class FlashPlayer : public TShockwaveFlash, public widgets::WidgetProvider {
   public:
     FlashPlayer(kit::TForm* owner, kit::Text name);
     ~FlashPlayer() override;
@@ -78,4 +80,4 @@ class FlashPlayer : public TShockwaveFlash, public kit::qt::WidgetProvider {
     QStringList pending_;
 };
 
-}  // namespace controls::qt
+}  // namespace platform::qt::flash

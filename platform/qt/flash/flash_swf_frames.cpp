@@ -1,10 +1,10 @@
-#include "platform/qt/flash_swf_frames.h"
+#include "platform/qt/flash/flash_swf_frames.h"
 
 #include <zlib.h>
 
 #include <QtEndian>
 
-namespace controls::qt {
+namespace platform::qt::flash {
 
 namespace {
 
@@ -175,4 +175,4 @@ bool PrepareSwf(const QByteArray& original, SwfFrames& out) {
     return true;
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::flash

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <string>
 
-namespace controls::qt {
+namespace platform::qt::flash {
 
 // The most a movie may take uncompressed. A compressed movie is inflated in a
 // stream that stops here, so one that would inflate to gigabytes costs no
@@ -31,4 +31,4 @@ struct SwfFrames {
 // False when the bytes are no .swf at all, or a movie refused (see refused).
 bool PrepareSwf(const QByteArray& original, SwfFrames& out);
 
-}  // namespace controls::qt
+}  // namespace platform::qt::flash

@@ -1,4 +1,4 @@
-#include "platform/qt/real_audio_player.h"
+#include "platform/qt/media/real_audio_player.h"
 
 #include <mpv/client.h>
 
@@ -11,7 +11,7 @@
 #include "kit/application.h"
 #include "kit/files.h"
 
-namespace controls::qt {
+namespace platform::qt::media {
 
 namespace {
 
@@ -171,4 +171,4 @@ std::unique_ptr<TRealAudio> MakeRealAudio(kit::TForm* owner, kit::Text name) {
     return std::make_unique<RealAudioPlayer>(owner, std::move(name));
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::media

@@ -6,13 +6,15 @@
 #include <QWidget>
 
 #include "controls/real_audio.h"
-#include "platform/qt/widget_provider.h"
+#include "platform/qt/widgets/widget_provider.h"
 
 struct mpv_handle;
 
-namespace controls::qt {
+namespace platform::qt::media {
 
-class RealAudioPlayer : public TRealAudio, public kit::qt::WidgetProvider {
+using controls::TRealAudio;
+
+class RealAudioPlayer : public TRealAudio, public widgets::WidgetProvider {
   public:
     RealAudioPlayer(kit::TForm* owner, kit::Text name);
     ~RealAudioPlayer() override;
@@ -43,4 +45,4 @@ class RealAudioPlayer : public TRealAudio, public kit::qt::WidgetProvider {
     bool playing_ = false;
 };
 
-}  // namespace controls::qt
+}  // namespace platform::qt::media

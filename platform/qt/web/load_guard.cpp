@@ -1,8 +1,8 @@
-#include "platform/qt/load_guard.h"
+#include "platform/qt/web/load_guard.h"
 
 #include <utility>
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 LoadGuard::LoadGuard(std::function<void()> settled, std::function<void()> gave_up) {
     settle_.setSingleShot(true);
@@ -57,4 +57,4 @@ void LoadGuard::Settle(int ms) {
     settle_.start(ms);
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 class LoadGuard {
   public:
@@ -47,4 +47,4 @@ class LoadGuard {
     bool watching_ = false;
 };
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

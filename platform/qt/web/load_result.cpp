@@ -1,10 +1,10 @@
-#include "platform/qt/load_result.h"
+#include "platform/qt/web/load_result.h"
 
 #include <QWebEngineLoadingInfo>
 
 #include <string>
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 namespace {
 
@@ -72,4 +72,4 @@ TWebBrowser::LoadResult GivenUp(const char* reason) {
     return {.failed = true, .http_status = 0, .reason = reason};
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -5,11 +5,13 @@
 
 class QWebEngineLoadingInfo;
 
-namespace controls::qt {
+namespace platform::qt::web {
+
+using controls::TWebBrowser;
 
 // From the engine's report of a load that ended (succeeded, failed, stopped).
 TWebBrowser::LoadResult LoadResultOf(const QWebEngineLoadingInfo& info);
 // A load that was given up (no document by the deadline, or an engine gone).
 TWebBrowser::LoadResult GivenUp(const char* reason);
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -1,8 +1,8 @@
-#include "platform/qt/local_guard.h"
+#include "platform/qt/web/local_guard.h"
 
-#include "platform/qt/local_scheme.h"
+#include "platform/qt/web/local_scheme.h"
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 void LocalRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
     const QUrl url = info.requestUrl();
@@ -35,4 +35,4 @@ void LocalRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
     info.block(true);
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -10,7 +10,7 @@
 
 #include <QWebEngineUrlRequestInterceptor>
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 class LocalRequestGuard : public QWebEngineUrlRequestInterceptor {
   public:
@@ -18,4 +18,4 @@ class LocalRequestGuard : public QWebEngineUrlRequestInterceptor {
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 };
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

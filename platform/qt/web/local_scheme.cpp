@@ -1,4 +1,4 @@
-#include "platform/qt/local_scheme.h"
+#include "platform/qt/web/local_scheme.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -15,7 +15,7 @@
 #include "kit/files.h"
 #include "kit/servable_path.h"
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 namespace {
 
@@ -187,4 +187,4 @@ std::optional<std::string> ServedBytes(const QUrl& url) {
     return it->second;
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -15,7 +15,7 @@
 
 class QWebEngineProfile;
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 inline constexpr char kLocalScheme[] = "newstv-file";
 
@@ -45,4 +45,4 @@ void SetCopySource(const QUrl& local, const QUrl& source);
 // goes on the network; nothing when the page is no copy of a network page.
 std::optional<QUrl> RemoteAddressFor(const QUrl& page, const QUrl& requested);
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -1,4 +1,4 @@
-#include "platform/qt/popup_window.h"
+#include "platform/qt/web/popup_window.h"
 
 #include <QPointer>
 #include <QWebEnginePage>
@@ -6,10 +6,10 @@
 #include <deque>
 #include <string>
 
-#include "platform/qt/web_profile.h"
+#include "platform/qt/web/web_profile.h"
 #include "kit/show_log.h"
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 namespace {
 
@@ -85,4 +85,4 @@ void PopupWindow::UpdateTitle() {
     });
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

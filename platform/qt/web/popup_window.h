@@ -10,7 +10,7 @@
 
 class QWebEnginePage;
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 class PopupWindow : public QWebEngineView {
   public:
@@ -31,4 +31,4 @@ class PopupWindow : public QWebEngineView {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

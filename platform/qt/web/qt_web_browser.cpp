@@ -1,4 +1,4 @@
-#include "platform/qt/web_browser.h"
+#include "platform/qt/web/qt_web_browser.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,18 +14,18 @@
 #include "kit/files.h"
 #include "kit/private_folder.h"
 #include "kit/show_log.h"
-#include "platform/qt/dispatch.h"
+#include "platform/qt/widgets/dispatch.h"
 #include "platform/qt/factories.h"
-#include "platform/qt/load_result.h"
-#include "platform/qt/local_scheme.h"
-#include "platform/qt/popup_window.h"
-#include "platform/qt/renderer_end.h"
-#include "platform/qt/renderer_pid_log.h"
-#include "platform/qt/scroll_page_script.h"
-#include "platform/qt/user_input_clock.h"
-#include "platform/qt/web_scripts.h"
+#include "platform/qt/web/load_result.h"
+#include "platform/qt/web/local_scheme.h"
+#include "platform/qt/web/popup_window.h"
+#include "platform/qt/web/renderer_end.h"
+#include "platform/qt/web/renderer_pid_log.h"
+#include "platform/qt/web/scroll_page_script.h"
+#include "platform/qt/web/user_input_clock.h"
+#include "platform/qt/web/web_scripts.h"
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 class BrowserPage : public QWebEnginePage {
   public:
@@ -500,7 +500,7 @@ void QtWebBrowser::Completed(std::string bytes, const LoadResult& result) {
     last_load_ = result;
     const std::uint64_t generation = generation_;
     const WideText address = load_address_.toStdU16String();
-    kit::qt::RunEvent([this, &address] {
+    widgets::RunEvent([this, &address] {
         if (OnDocumentComplete) OnDocumentComplete(this, address);
     });
     // A handler may have started the next load; its texts are its own.
@@ -519,7 +519,7 @@ void QtWebBrowser::PageStatus(const QString& text) {
 bool QtWebBrowser::PageRequestsWindow() {
     bool cancel = false;
     new_window_from_user_ = UserActedJustNow();
-    kit::qt::RunEvent([this, &cancel] {
+    widgets::RunEvent([this, &cancel] {
         if (OnNewWindow2) OnNewWindow2(this, cancel);
     });
     return cancel;
@@ -527,7 +527,7 @@ bool QtWebBrowser::PageRequestsWindow() {
 
 void QtWebBrowser::RaiseStatus(const QString& text) {
     const WideText wide = text.toStdU16String();
-    kit::qt::RunEvent([this, &wide] {
+    widgets::RunEvent([this, &wide] {
         if (OnStatusTextChange) OnStatusTextChange(this, wide);
     });
 }
@@ -568,4 +568,4 @@ std::unique_ptr<TWebBrowser> MakeWebBrowser(kit::TForm* owner, kit::Text name) {
     return std::make_unique<QtWebBrowser>(owner, std::move(name));
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

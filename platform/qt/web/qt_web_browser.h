@@ -19,17 +19,21 @@
 #include <string>
 
 #include "controls/web_browser.h"
-#include "platform/qt/load_guard.h"
-#include "platform/qt/web_profile.h"
-#include "platform/qt/widget_provider.h"
+#include "platform/qt/web/load_guard.h"
+#include "platform/qt/web/web_profile.h"
+#include "platform/qt/widgets/widget_provider.h"
 
 class QWebEngineLoadingInfo;
 
-namespace controls::qt {
+namespace platform::qt::web {
+
+using controls::TWebBrowser;
+using kit::Text;
+using kit::WideText;
 
 class BrowserPage;
 
-class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private SaveSink {
+class QtWebBrowser : public TWebBrowser, public widgets::WidgetProvider, private SaveSink {
   public:
     QtWebBrowser(kit::TForm* owner, Text name);
     ~QtWebBrowser() override;
@@ -99,4 +103,4 @@ class QtWebBrowser : public TWebBrowser, public kit::qt::WidgetProvider, private
     int save_count_ = 0;
 };
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

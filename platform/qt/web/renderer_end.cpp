@@ -1,6 +1,6 @@
-#include "platform/qt/renderer_end.h"
+#include "platform/qt/web/renderer_end.h"
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 std::string DescribeRendererEnd(QWebEnginePage::RenderProcessTerminationStatus status,
                                 int exit_code) {
@@ -22,4 +22,4 @@ std::string DescribeRendererEnd(QWebEnginePage::RenderProcessTerminationStatus s
     return std::string(how) + ", exit code " + std::to_string(exit_code);
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

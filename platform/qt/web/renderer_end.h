@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 // "crashed, exit code 11", "killed, exit code 9", ...
 std::string DescribeRendererEnd(QWebEnginePage::RenderProcessTerminationStatus status,
                                 int exit_code);
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -1,4 +1,4 @@
-#include "platform/qt/renderer_pid_log.h"
+#include "platform/qt/web/renderer_pid_log.h"
 
 #include <QWebEnginePage>
 
@@ -9,7 +9,7 @@
 #include "kit/component.h"
 #include "kit/form.h"
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 void LogRendererPidOf(QWebEnginePage* page, const kit::TComponent& control) {
     const kit::TForm* form = control.Owner();
@@ -25,4 +25,4 @@ void LogRendererPidOf(QWebEnginePage* page, const kit::TComponent& control) {
     });
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -8,10 +8,10 @@ namespace kit {
 class TComponent;
 }
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 // From now on, whenever a load of the control's page ends in another renderer
 // process than the one logged last: "web view FORM.CONTROL: renderer pid N".
 void LogRendererPidOf(QWebEnginePage* page, const kit::TComponent& control);
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -1,8 +1,8 @@
-#include "platform/qt/scroll_page_script.h"
+#include "platform/qt/web/scroll_page_script.h"
 
-#include "platform/qt/local_scheme.h"
+#include "platform/qt/web/local_scheme.h"
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 QString ScrollPageScript() {
     static const char* const kScript = R"JS(
@@ -102,4 +102,4 @@ QString ScrollPageScript() {
                                           QString::number(kScrollStartWaitMs));
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

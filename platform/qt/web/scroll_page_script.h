@@ -11,7 +11,7 @@
 
 #include <QString>
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 // Marks a console message that carries a note for the show log.
 inline const QString kNotePrefix = QStringLiteral("\x01newstv-note\x01");
@@ -23,4 +23,4 @@ inline constexpr int kScrollStartWaitMs = 3000;
 // page that is not such an article.
 QString ScrollPageScript();
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

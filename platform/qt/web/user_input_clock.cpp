@@ -1,11 +1,11 @@
-#include "platform/qt/user_input_clock.h"
+#include "platform/qt/web/user_input_clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool UserActedJustNow() {
     return Watch().Recent();
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

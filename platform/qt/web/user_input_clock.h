@@ -3,11 +3,11 @@
 // own; one while nobody touches the screen comes from a page script.
 #pragma once
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 // Starts watching the user's input (once; every browser calls it when made).
 void WatchUserInput();
 // True when the user pressed a button or key within the last moments.
 bool UserActedJustNow();
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -1,4 +1,4 @@
-#include "platform/qt/web_profile.h"
+#include "platform/qt/web/web_profile.h"
 
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -10,11 +10,11 @@
 
 #include "kit/application.h"
 #include "kit/servable_path.h"
-#include "platform/qt/local_guard.h"
-#include "platform/qt/local_scheme.h"
-#include "platform/qt/web_scripts.h"
+#include "platform/qt/web/local_guard.h"
+#include "platform/qt/web/local_scheme.h"
+#include "platform/qt/web/web_scripts.h"
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 namespace {
 
@@ -100,4 +100,4 @@ void UnregisterSaveSink(QWebEnginePage* page) {
     Sinks().erase(page);
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

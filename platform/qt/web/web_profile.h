@@ -14,7 +14,7 @@ class QWebEngineDownloadRequest;
 class QWebEnginePage;
 class QWebEngineProfile;
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 // Told when the save of its page's document has ended.
 class SaveSink {
@@ -34,4 +34,4 @@ void NoteUnaskedDownload(const std::string& who, const QUrl& url);
 void RegisterSaveSink(QWebEnginePage* page, SaveSink* sink);
 void UnregisterSaveSink(QWebEnginePage* page);
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -1,8 +1,8 @@
-#include "platform/qt/web_scripts.h"
+#include "platform/qt/web/web_scripts.h"
 
-#include "platform/qt/scroll_page_script.h"
+#include "platform/qt/web/scroll_page_script.h"
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 QString PageShimScript() {
     static const char* const kScript = R"JS(
@@ -57,4 +57,4 @@ QWebEngineScript PageShimForOnePage() {
     return PageShim("newstv-shim-page");
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

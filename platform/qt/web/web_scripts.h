@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWebEngineScript>
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 // Marks a console message that carries a window.status value.
 inline const QString kStatusPrefix = QStringLiteral("\x01newstv-status\x01");
@@ -22,4 +22,4 @@ QWebEngineScript PageShim(const QString& name);
 // renderer that replaces a crashed one (Qt 6.4), the page's own do.
 QWebEngineScript PageShimForOnePage();
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

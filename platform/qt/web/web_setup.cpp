@@ -1,11 +1,11 @@
-#include "platform/qt/web_setup.h"
+#include "platform/qt/web/web_setup.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
 
-#include "platform/qt/local_scheme.h"
+#include "platform/qt/web/local_scheme.h"
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 void PrepareWebEngine() {
     RegisterLocalScheme();
@@ -24,4 +24,4 @@ void PrepareWebEngine() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -4,8 +4,8 @@
 // any test program that creates browsers).
 #pragma once
 
-namespace controls::qt {
+namespace platform::qt::web {
 
 void PrepareWebEngine();
 
-}  // namespace controls::qt
+}  // namespace platform::qt::web

@@ -1,4 +1,4 @@
-#include "platform/qt/control_bindings.h"
+#include "platform/qt/widgets/control_bindings.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,11 +15,20 @@
 
 #include "kit/list_controls.h"
 #include "kit/std_controls.h"
-#include "platform/qt/dispatch.h"
-#include "platform/qt/look.h"
-#include "platform/qt/mouse_clicks.h"
+#include "platform/qt/widgets/dispatch.h"
+#include "platform/qt/widgets/look.h"
+#include "platform/qt/widgets/mouse_clicks.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
+
+using kit::TButton;
+using kit::TComboBox;
+using kit::TEdit;
+using kit::TLabel;
+using kit::TListBox;
+using kit::TPanel;
+using kit::TRect;
+using kit::Text;
 
 TMouseButton ToMouseButton(Qt::MouseButton button) {
     switch (button) {
@@ -397,4 +406,4 @@ std::unique_ptr<ControlBinding> BindProvidedWidget(TControl& control, QWidget* w
     return std::make_unique<ProvidedBinding>(control, widget);
 }
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

@@ -12,7 +12,13 @@
 #include "kit/component.h"
 #include "kit/control.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
+
+using kit::ModelObserver;
+using kit::Prop;
+using kit::TComponent;
+using kit::TControl;
+using kit::TMouseButton;
 
 class ControlBinding : public ModelObserver {
   public:
@@ -54,4 +60,4 @@ std::unique_ptr<ControlBinding> BindProvidedWidget(TControl& control, QWidget* w
 
 TMouseButton ToMouseButton(Qt::MouseButton button);
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

@@ -6,11 +6,13 @@
 
 #include "kit/application.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
+
+using kit::Application;
 
 // Without an application the forms are gone (tear-down): the event is dropped.
 inline void RunEvent(const std::function<void()>& event) {
     if (Application) Application->Dispatch(event);
 }
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

@@ -1,14 +1,19 @@
-#include "platform/qt/form_window.h"
+#include "platform/qt/widgets/form_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
 
-#include "platform/qt/dispatch.h"
-#include "platform/qt/look.h"
-#include "platform/qt/widget_provider.h"
+#include "platform/qt/widgets/dispatch.h"
+#include "platform/qt/widgets/look.h"
+#include "platform/qt/widgets/widget_provider.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
+
+using kit::TBorderStyle;
+using kit::TRect;
+using kit::TTimer;
+using kit::Text;
 
 FormWindow::FormWindow(TForm& form) : QWidget(nullptr), form_(form) {
     if (form.BorderStyle() == TBorderStyle::bsNone) {
@@ -184,4 +189,4 @@ void FormWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

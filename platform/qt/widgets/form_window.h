@@ -9,12 +9,18 @@
 #include <QWidget>
 
 #include "kit/form.h"
-#include "platform/qt/control_bindings.h"
-#include "platform/qt/mouse_clicks.h"
-#include "platform/qt/timer_binding.h"
-#include "platform/qt/widget_provider.h"
+#include "platform/qt/widgets/control_bindings.h"
+#include "platform/qt/widgets/mouse_clicks.h"
+#include "platform/qt/widgets/timer_binding.h"
+#include "platform/qt/widgets/widget_provider.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
+
+using kit::ModelObserver;
+using kit::Prop;
+using kit::TComponent;
+using kit::TControl;
+using kit::TForm;
 
 class FormWindow : public QWidget, public ModelObserver {
   public:
@@ -57,4 +63,4 @@ class FormWindow : public QWidget, public ModelObserver {
     MouseClicks mouse_{form_};
 };
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-namespace kit::qt {
+namespace platform::qt::widgets {
 
 class FrameStall {
   public:
@@ -62,4 +62,4 @@ class FrameStall {
     bool drew_after_freeze_ = false;
 };
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

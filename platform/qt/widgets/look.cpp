@@ -1,8 +1,15 @@
-#include "platform/qt/look.h"
+#include "platform/qt/widgets/look.h"
 
 #include <QFontDatabase>
 
-namespace kit::qt {
+namespace platform::qt::widgets {
+
+using kit::AnsiToUtf8;
+using kit::IsSystemColor;
+using kit::Utf8ToAnsi;
+using kit::clBtnFace;
+using kit::clWindow;
+using kit::clWindowText;
 
 QColor ToQColor(TColor color) {
     // The classic system colours of a default desktop scheme.
@@ -45,4 +52,4 @@ void InstallFontSubstitutes() {
     QFont::insertSubstitutions("MS Sans Serif", QStringList{"DejaVu Sans"} + cjk);
 }
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

@@ -8,7 +8,11 @@
 
 #include "kit/component.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
+
+using kit::TColor;
+using kit::TFont;
+using kit::Text;
 
 QColor ToQColor(TColor color);
 // The form's font as a QFont: pixel height, bold, the face or its stand-in.
@@ -21,4 +25,4 @@ Text FromQString(const QString& text);
 // Call once after the application object exists.
 void InstallFontSubstitutes();
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

@@ -1,9 +1,11 @@
-#include "platform/qt/mouse_clicks.h"
+#include "platform/qt/widgets/mouse_clicks.h"
 
-#include "platform/qt/control_bindings.h"
-#include "platform/qt/dispatch.h"
+#include "platform/qt/widgets/control_bindings.h"
+#include "platform/qt/widgets/dispatch.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
+
+using kit::TMouseButton;
 
 void MouseClicks::Pressed(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
@@ -24,4 +26,4 @@ void MouseClicks::Released(const QWidget& surface, QMouseEvent* event) {
     if (click) RunEvent([control] { control->Click(); });
 }
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

@@ -7,7 +7,9 @@
 
 #include "kit/control.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
+
+using kit::TControl;
 
 class MouseClicks {
   public:
@@ -20,4 +22,4 @@ class MouseClicks {
     bool pressed_ = false;
 };
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

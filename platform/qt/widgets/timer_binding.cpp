@@ -1,8 +1,8 @@
-#include "platform/qt/timer_binding.h"
+#include "platform/qt/widgets/timer_binding.h"
 
-#include "platform/qt/dispatch.h"
+#include "platform/qt/widgets/dispatch.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
 
 TimerBinding::TimerBinding(TTimer& timer) : timer_(timer) {
     // Precise: the show's rhythm (400 ms steps, 1 s samples) is part of its pace.
@@ -24,4 +24,4 @@ void TimerBinding::ModelChanged(Prop) {
     }
 }
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

@@ -6,7 +6,11 @@
 
 #include "kit/timer.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
+
+using kit::ModelObserver;
+using kit::Prop;
+using kit::TTimer;
 
 class TimerBinding : public ModelObserver {
   public:
@@ -19,4 +23,4 @@ class TimerBinding : public ModelObserver {
     QTimer qtimer_;
 };
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

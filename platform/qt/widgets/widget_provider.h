@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace kit::qt {
+namespace platform::qt::widgets {
 
 class WidgetProvider {
   public:
@@ -20,4 +20,4 @@ class WidgetProvider {
     virtual bool MayHideWhenCovered() const { return false; }
 };
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

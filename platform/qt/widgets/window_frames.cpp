@@ -1,11 +1,11 @@
-#include "platform/qt/window_frames.h"
+#include "platform/qt/widgets/window_frames.h"
 
 #include <QEvent>
 #include <QWebEngineView>
 
 #include "kit/application.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
 
 namespace {
 
@@ -52,4 +52,4 @@ void WindowFrames::Look() {
     if (!line.empty()) kit::Log(line);
 }
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

@@ -16,9 +16,11 @@
 #include <string>
 
 #include "kit/platform.h"
-#include "platform/qt/frame_stall.h"
+#include "platform/qt/widgets/frame_stall.h"
 
-namespace kit::qt {
+namespace platform::qt::widgets {
+
+using kit::Platform;
 
 class WindowFrames : public QObject {
   public:
@@ -47,4 +49,4 @@ class WindowFrames : public QObject {
     QTimer look_;
 };
 
-}  // namespace kit::qt
+}  // namespace platform::qt::widgets

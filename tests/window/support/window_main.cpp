@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "platform/qt/web_setup.h"
+#include "platform/qt/web/web_setup.h"
 
 #include <cstring>
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
             return RUN_ALL_TESTS();
         }
     }
-    controls::qt::PrepareWebEngine();
+    platform::qt::web::PrepareWebEngine();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);

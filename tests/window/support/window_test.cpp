@@ -10,15 +10,15 @@
 
 #include "channel/qivdownserver.h"
 #include "newsbrowser/form1.h"
-#include "platform/qt/popup_window.h"
+#include "platform/qt/web/popup_window.h"
 #include "state/shared_state.h"
 
 namespace window_testing {
 
 WindowTest::WindowTest() {
     app::ResetSharedState();
-    platform_ = std::make_unique<kit::qt::QtPlatform>(
-        kit::qt::QtPlatformOptions{.record_error_boxes = true, .log_file = {}});
+    platform_ = std::make_unique<platform::qt::QtPlatform>(
+        platform::qt::QtPlatformOptions{.record_error_boxes = true, .log_file = {}});
 }
 
 WindowTest::~WindowTest() {
@@ -27,7 +27,7 @@ WindowTest::~WindowTest() {
     app::Form1 = nullptr;
     app::qivdownserver = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<controls::qt::PopupWindow*>(widget)) widget->close();  // deletes itself
+        if (dynamic_cast<platform::qt::web::PopupWindow*>(widget)) widget->close();  // deletes itself
     }
     Pump(100);
     platform_.reset();
@@ -109,7 +109,7 @@ std::string WindowTest::Screenshot(QWidget* window, const std::string& name, boo
 int WindowTest::OpenPopups() {
     int count = 0;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<controls::qt::PopupWindow*>(widget) && widget->isVisible()) ++count;
+        if (dynamic_cast<platform::qt::web::PopupWindow*>(widget) && widget->isVisible()) ++count;
     }
     return count;
 }

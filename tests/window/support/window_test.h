@@ -17,7 +17,7 @@
 //   - WaitFor(condition, ms): processes events until the condition holds;
 //     Pump(ms) processes events for a while;
 //   - Screenshot(widget, name): artifacts/<name>.png at the source root.
-// Browsers of a form are QtWebBrowser (platform/qt/web_browser.h): View(),
+// Browsers of a form are QtWebBrowser (platform/qt/web/qt_web_browser.h): View(),
 // Document() give the test what the models do not.
 #pragma once
 
@@ -30,7 +30,7 @@
 
 #include "kit/application.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/web_browser.h"
+#include "platform/qt/web/qt_web_browser.h"
 #include "support/sim_show.h"
 #include "window/support/portal.h"
 
@@ -43,7 +43,7 @@ class WindowTest : public ::testing::Test {
     WindowTest();
     ~WindowTest() override;
 
-    kit::qt::QtPlatform& platform() { return *platform_; }
+    platform::qt::QtPlatform& platform() { return *platform_; }
     kit::TApplication& application();
 
     void StartProgram();
@@ -68,8 +68,8 @@ class WindowTest : public ::testing::Test {
 
     QWidget* WindowOf(const kit::TForm& form) { return platform_->WindowOf(form); }
     QWidget* WidgetOf(const kit::TComponent& component) { return platform_->WidgetOf(component); }
-    static controls::qt::QtWebBrowser& QtBrowser(controls::TWebBrowser* browser) {
-        return *dynamic_cast<controls::qt::QtWebBrowser*>(browser);
+    static platform::qt::web::QtWebBrowser& QtBrowser(controls::TWebBrowser* browser) {
+        return *dynamic_cast<platform::qt::web::QtWebBrowser*>(browser);
     }
 
     // The window's pixels as the screen shows them (widget rendering when
@@ -81,7 +81,7 @@ class WindowTest : public ::testing::Test {
 
   private:
     testing_support::ScratchDir scratch_;
-    std::unique_ptr<kit::qt::QtPlatform> platform_;
+    std::unique_ptr<platform::qt::QtPlatform> platform_;
     std::unique_ptr<kit::TApplication> application_;
     std::optional<PortalServer> portal_;
 };
