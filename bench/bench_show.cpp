@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include "state/shared_state.h"
-#include "platform/sim/sim_web.h"
 #include "kit/files.h"
+#include "platform/sim/sim_web.h"
+#include "state/shared_state.h"
 
 namespace bench {
 

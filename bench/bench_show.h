@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "kit/application.h"
-#include "platform/sim/sim_platform.h"
 #include "newsbrowser/form1.h"
+#include "platform/sim/sim_platform.h"
 
 namespace bench {
 

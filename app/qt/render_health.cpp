@@ -44,14 +44,14 @@ RenderHealth::RenderHealth(platform::qt::QtPlatform& platform, const ShowHoursKe
 void RenderHealth::WatchNewWindows() {
     if (!main_ && app::Form1) {
         if (QWidget* window = platform_.WindowOf(*app::Form1)) {
-            main_ =
-                std::make_unique<platform::qt::widgets::WindowFrames>(platform_, window, "main", MainShouldMove);
+            main_ = std::make_unique<platform::qt::widgets::WindowFrames>(platform_, window, "main",
+                                                                          MainShouldMove);
         }
     }
     if (!channel_ && app::qivdownserver) {
         if (QWidget* window = platform_.WindowOf(*app::qivdownserver)) {
-            channel_ = std::make_unique<platform::qt::widgets::WindowFrames>(platform_, window, "channel",
-                                                               ChannelShouldMove);
+            channel_ = std::make_unique<platform::qt::widgets::WindowFrames>(
+                platform_, window, "channel", ChannelShouldMove);
         }
     }
     if (main_ && channel_) look_.stop();

@@ -11,16 +11,16 @@
 #include "controls/shockwave_flash.h"
 #include "controls/web_browser.h"
 #include "kit/application.h"
+#include "platform/qt/desktop/x11_desktop.h"
 #include "platform/qt/factories.h"
 #include "platform/qt/web/web_context.h"
 #include "platform/qt/widgets/form_window.h"
 #include "platform/qt/widgets/look.h"
-#include "platform/qt/desktop/x11_desktop.h"
 
 namespace platform::qt {
 
-using kit::Utf8ToAnsi;
 using kit::kErrorBoxCloseMs;
+using kit::Utf8ToAnsi;
 using widgets::FormWindow;
 using widgets::FromQString;
 using widgets::InstallFontSubstitutes;

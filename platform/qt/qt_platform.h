@@ -24,8 +24,8 @@ using kit::LogFile;
 using kit::Platform;
 using kit::TApplication;
 using kit::TComponent;
-using kit::TForm;
 using kit::Text;
+using kit::TForm;
 using kit::WindowId;
 
 namespace web {

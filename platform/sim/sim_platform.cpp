@@ -16,9 +16,9 @@ namespace platform::sim {
 
 using kit::Application;
 using kit::Exception;
+using kit::kErrorBoxCloseMs;
 using kit::Prop;
 using kit::TTimer;
-using kit::kErrorBoxCloseMs;
 
 // Follows one TTimer: when enabled, it is due every Interval ms.
 struct SimPlatform::SimTimer : ModelObserver {

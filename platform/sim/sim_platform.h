@@ -17,8 +17,8 @@ namespace platform::sim {
 using kit::ModelObserver;
 using kit::Platform;
 using kit::TApplication;
-using kit::TForm;
 using kit::Text;
+using kit::TForm;
 using kit::WindowId;
 
 class SimWeb;

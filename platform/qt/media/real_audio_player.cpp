@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/qt/factories.h"
 #include "kit/application.h"
 #include "kit/files.h"
+#include "platform/qt/factories.h"
 
 namespace platform::qt::media {
 

@@ -24,11 +24,11 @@ namespace platform::qt::widgets {
 using kit::TButton;
 using kit::TComboBox;
 using kit::TEdit;
+using kit::Text;
 using kit::TLabel;
 using kit::TListBox;
 using kit::TPanel;
 using kit::TRect;
-using kit::Text;
 
 TMouseButton ToMouseButton(Qt::MouseButton button) {
     switch (button) {

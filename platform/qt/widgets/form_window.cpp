@@ -11,9 +11,9 @@
 namespace platform::qt::widgets {
 
 using kit::TBorderStyle;
+using kit::Text;
 using kit::TRect;
 using kit::TTimer;
-using kit::Text;
 
 FormWindow::FormWindow(TForm& form) : QWidget(nullptr), form_(form) {
     if (form.BorderStyle() == TBorderStyle::bsNone) {

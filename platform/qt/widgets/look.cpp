@@ -5,11 +5,11 @@
 namespace platform::qt::widgets {
 
 using kit::AnsiToUtf8;
-using kit::IsSystemColor;
-using kit::Utf8ToAnsi;
 using kit::clBtnFace;
 using kit::clWindow;
 using kit::clWindowText;
+using kit::IsSystemColor;
+using kit::Utf8ToAnsi;
 
 QColor ToQColor(TColor color) {
     // The classic system colours of a default desktop scheme.

@@ -11,8 +11,8 @@
 namespace platform::qt::widgets {
 
 using kit::TColor;
-using kit::TFont;
 using kit::Text;
+using kit::TFont;
 
 QColor ToQColor(TColor color);
 // The form's font as a QFont: pixel height, bold, the face or its stand-in.

@@ -27,7 +27,8 @@ WindowTest::~WindowTest() {
     app::Form1 = nullptr;
     app::qivdownserver = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<platform::qt::web::PopupWindow*>(widget)) widget->close();  // deletes itself
+        if (dynamic_cast<platform::qt::web::PopupWindow*>(widget))
+            widget->close();  // deletes itself
     }
     Pump(100);
     platform_.reset();
