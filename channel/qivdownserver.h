@@ -78,6 +78,9 @@ class Tqivdownserver : public kit::TForm {
         int reads = 0;
     };
 
+    // The request being served.
+    kit::Text download_address_;
+    kit::Text movie_name_;
     bool download_in_flight_ = false;
     std::optional<UnfinishedRequest> unfinished_request_;
 };

@@ -61,16 +61,16 @@ bool Tqivdownserver::ReadRequest() {
     }
     unfinished_request_.reset();
     request_lines().Items().Assign(lines.Lines());
-    app::DownloadUrl = request_lines().Items()[0];
-    app::MovieName = request_lines().Items()[1];
-    if (!channel::IsPlainFileName(app::MovieName)) {
-        RefuseRequest(kit::HostName(app::MovieName)
+    download_address_ = request_lines().Items()[0];
+    movie_name_ = request_lines().Items()[1];
+    if (!channel::IsPlainFileName(movie_name_)) {
+        RefuseRequest(kit::HostName(movie_name_)
                           ? "is not a plain file name in the current directory"
                           : "has no form in the file system's encoding (not GBK text)");
         return true;
     }
     // Storing through a link would write wherever it points.
-    if (kit::IsSymlink(channel::StoredName(app::MovieName))) {
+    if (kit::IsSymlink(channel::StoredName(movie_name_))) {
         RefuseRequest("is a symbolic link in the movie folder");
         return true;
     }
@@ -84,7 +84,7 @@ bool Tqivdownserver::ReadRequest() {
 void Tqivdownserver::RefuseRequest(const std::string& why) {
     request_lines().Items().Add(kit::Utf8ToAnsi("拒绝: 电影名称须为当前目录中的文件名"));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
-                  Utf8(app::DownloadUrl) + ": movie name \"" + Utf8(app::MovieName) + "\" " + why,
+                  Utf8(download_address_) + ": movie name \"" + Utf8(movie_name_) + "\" " + why,
                   "unsafe-name");
     kit::DeleteFile(channel::QueueFile);
 }
@@ -95,7 +95,7 @@ void Tqivdownserver::Button1Click(kit::TObject* /*Sender*/) {
 
 void Tqivdownserver::StartDownload() {
     download_in_flight_ = true;
-    downloader().Navigate(app::ToUrlBuffer(app::DownloadUrl));
+    downloader().Navigate(app::ToUrlBuffer(download_address_));
 }
 
 void Tqivdownserver::WebBrowser1DocumentComplete(kit::TObject* /*Sender*/,
@@ -105,9 +105,9 @@ void Tqivdownserver::WebBrowser1DocumentComplete(kit::TObject* /*Sender*/,
 
 void Tqivdownserver::StoreDownload() {
     download_in_flight_ = false;
-    const kit::Text stored = channel::StoredName(app::MovieName);
+    const kit::Text stored = channel::StoredName(movie_name_);
     // A completion can arrive after a refused request replaced the name.
-    if (!channel::IsPlainFileName(app::MovieName)) return;
+    if (!channel::IsPlainFileName(movie_name_)) return;
     if (downloader().LastLoad().failed) {
         DownloadFailed(stored);
         return;
@@ -126,7 +126,7 @@ void Tqivdownserver::StoreDownload() {
             return;
         }
         kit::NoteShow(kit::ShowEvent::DownloadStored,
-                      Utf8(stored) + " from " + Utf8(app::DownloadUrl));
+                      Utf8(stored) + " from " + Utf8(download_address_));
     }
 
     bool listed = false;
@@ -152,7 +152,7 @@ void Tqivdownserver::DownloadFailed(const kit::Text& stored) {
     const std::string why = FailureOf(downloader().LastLoad());
     request_lines().Items().Add(kit::Utf8ToAnsi("下载失败: ") + kit::Utf8ToAnsi(why));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
-                  Utf8(app::DownloadUrl) + " for " + Utf8(stored) + ": " + why, "load-failed");
+                  Utf8(download_address_) + " for " + Utf8(stored) + ": " + why, "load-failed");
     kit::DeleteFile(channel::QueueFile);
 }
 
@@ -161,7 +161,7 @@ void Tqivdownserver::DownloadFailed(const kit::Text& stored) {
 void Tqivdownserver::StoreFailed(const kit::Text& stored, const std::string& why) {
     request_lines().Items().Add(kit::Utf8ToAnsi("保存失败: ") + kit::Utf8ToAnsi(why));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
-                  Utf8(app::DownloadUrl) + " for " + Utf8(stored) + ": cannot store: " + why,
+                  Utf8(download_address_) + " for " + Utf8(stored) + ": cannot store: " + why,
                   "store-failed");
     kit::DeleteFile(channel::QueueFile);
 }

@@ -47,6 +47,6 @@ void Tqivdownserver::HideOnClick(kit::TMouseButton button) {
     if (button == kit::TMouseButton::mbRight) {
         Close();
     } else {
-        app::qivdownserver->Hide();
+        Hide();
     }
 }

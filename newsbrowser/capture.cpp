@@ -39,33 +39,31 @@ void TForm1::CapturePage() {
         return;
     }
     const std::size_t page_bytes = bytes->size();
-    app::ReadBuffer = std::vector<char>(bytes->begin(), bytes->end());
+    capture.read = std::vector<char>(bytes->begin(), bytes->end());
     bytes.reset();
 
-    // The page texts keep their storage from capture to capture: a large
-    // page then costs no fresh memory for each of them.
-    const std::string_view buffer(app::ReadBuffer.data(), app::ReadBuffer.size());
-    app::PageText.assign(newsbrowser::UpToFirstZero(buffer));
-    const auto parts = newsbrowser::SplitAtBodyTag(app::PageText);
+    const std::string_view buffer(capture.read.data(), capture.read.size());
+    capture.page.assign(newsbrowser::UpToFirstZero(buffer));
+    const auto parts = newsbrowser::SplitAtBodyTag(capture.page);
     if (!parts) {
         kit::Log("capture: no body tag to insert the scroll script at in " +
                  kit::AnsiToUtf8(loader_address_));
         return;
     }
-    app::PageHead.assign(parts->head);
-    app::PageBody.assign(parts->body);
-    newsbrowser::ComposeScrollPage(app::PageHead, scroll_script().Items().GetText(), app::PageBody,
-                                   app::ScrollPage);
+    capture.head.assign(parts->head);
+    capture.body.assign(parts->body);
+    newsbrowser::ComposeScrollPage(capture.head, scroll_script().Items().GetText(), capture.body,
+                                   capture.scroll_page);
 
     if (kit::FileExists(kScrollFile)) kit::DeleteFile(kScrollFile);
-    if (!kit::WriteFileBytes(kScrollFile, app::ScrollPage)) {
+    if (!kit::WriteFileBytes(kScrollFile, capture.scroll_page)) {
         // Showing a stale or missing page would stall the cycle unnoticed.
         throw kit::EFOpenError("Cannot create file " + Text(kScrollFile));
     }
 
     const Text& address = address_line().GetText();
     const bool show = address != app::NewsHomeUrl && !address.empty() &&
-                      app::PrevLineCount == app::LineCount && app::LineCount > 1000;
+                      page_size.previous_lines == page_size.lines && page_size.lines > 1000;
     if (show) {
         scroll_display().Stop();
         // The article's pictures and style sheets are named relative to its
@@ -122,5 +120,5 @@ void TForm1::NoteUnusedPage(std::size_t bytes, bool shown, bool extraction_start
     if (address.empty() || address == app::NewsHomeUrl) return;
     notes_.TooShort(loader_address_,
                     size + ": not shown while the page-size monitor's last sample (" +
-                        std::to_string(app::LineCount) + " lines) is 1000 or fewer");
+                        std::to_string(page_size.lines) + " lines) is 1000 or fewer");
 }

@@ -70,10 +70,10 @@ void TForm1::Timer2Timer(TObject* /*Sender*/) {
 }
 
 void TForm1::SamplePageSize() {
-    app::LineCount = page_lines().Items().Count();
-    monitor_readout().SetText(kit::IntToText(app::LineCount) + "..readok" +
-                              kit::IntToText(app::PrevLineCount) + "..readok");
-    if (app::PrevLineCount == app::LineCount && app::LineCount > 1000) {
+    page_size.lines = page_lines().Items().Count();
+    monitor_readout().SetText(kit::IntToText(page_size.lines) + "..readok" +
+                              kit::IntToText(page_size.previous_lines) + "..readok");
+    if (page_size.previous_lines == page_size.lines && page_size.lines > 1000) {
         const auto stop_monitor = [this] {
             monitor_timer().SetEnabled(false);
             sample_timer().SetEnabled(false);
@@ -90,7 +90,7 @@ void TForm1::SamplePageSize() {
         stop_monitor();
         return;
     }
-    app::PrevLineCount = app::LineCount;
+    page_size.previous_lines = page_size.lines;
 }
 
 void TForm1::Timer3Timer(TObject* /*Sender*/) {
@@ -98,7 +98,7 @@ void TForm1::Timer3Timer(TObject* /*Sender*/) {
 }
 
 void TForm1::CopyLastSample() {
-    app::PrevLineCount = app::LineCount;
+    page_size.previous_lines = page_size.lines;
 }
 
 void TForm1::Button3Click(TObject* /*Sender*/) {

@@ -1,8 +1,10 @@
 // The main window: the news auto-browser.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/web_browser.h"
 #include "kit/form.h"
@@ -71,6 +73,25 @@ class TForm1 : public kit::TForm {
     void WebBrowser3NewWindow2(TObject* Sender, bool& Cancel);
     void WebBrowser4StatusTextChange(TObject* Sender, const WideText& Text);
     void WebBrowser4DocumentComplete(TObject* Sender, const WideText& URL);
+
+    // The page-size monitor's last two samples of the captured page's lines.
+    struct PageSizeSamples {
+        std::int32_t lines = 0;
+        std::int32_t previous_lines = 0;
+    };
+    PageSizeSamples page_size;
+
+    // A captured page on its way to the scroll page. The texts keep their
+    // storage from capture to capture: a large page then costs no fresh
+    // memory for each of them; the read buffer is each capture's own.
+    struct CaptureTexts {
+        std::vector<char> read;
+        Text page;  // up to the first zero byte
+        Text head;
+        Text body;
+        Text scroll_page;
+    };
+    CaptureTexts capture;
 
   private:
     // The components by their roles.

@@ -32,15 +32,6 @@ void UseAddresses(std::string_view news_home_url, std::string_view advert_page_u
 
 TForm1* Form1 = nullptr;
 Tqivdownserver* qivdownserver = nullptr;
-Text DownloadUrl;
-Text MovieName;
-Text PageText;
-Text PageHead;
-Text PageBody;
-Text ScrollPage;
-std::vector<char> ReadBuffer;
-std::int32_t LineCount = 0;
-std::int32_t PrevLineCount = 0;
 WideText UrlBuffer;
 
 const WideText& ToUrlBuffer(const Text& text) {
@@ -51,15 +42,6 @@ const WideText& ToUrlBuffer(const Text& text) {
 void ResetSharedState() {
     Form1 = nullptr;
     qivdownserver = nullptr;
-    DownloadUrl.clear();
-    MovieName.clear();
-    PageText.clear();
-    PageHead.clear();
-    PageBody.clear();
-    ScrollPage.clear();
-    ReadBuffer = {};
-    LineCount = 0;
-    PrevLineCount = 0;
     UrlBuffer.clear();
 }
 

@@ -2,9 +2,7 @@
 // as texts.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "kit/text.h"
 
@@ -31,21 +29,6 @@ void UseAddresses(std::string_view news_home_url, std::string_view advert_page_u
 // The two windows.
 extern TForm1* Form1;
 extern Tqivdownserver* qivdownserver;
-
-// The channel's current download request.
-extern Text DownloadUrl;
-extern Text MovieName;
-
-// A captured page on its way to the scroll page.
-extern Text PageText;
-extern Text PageHead;
-extern Text PageBody;
-extern Text ScrollPage;
-extern std::vector<char> ReadBuffer;
-
-// The page-size monitor's samples.
-extern std::int32_t LineCount;
-extern std::int32_t PrevLineCount;
 
 // Every address or file name handed to a browser goes through here.
 extern WideText UrlBuffer;

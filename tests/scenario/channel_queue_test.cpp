@@ -41,8 +41,6 @@ TEST_F(ChannelQueue, TwoLineRequestWaitsWhileLoadingThenStoresListsAndPlays) {
     DropRequest(kUrl + "\r\nnew.\r\n");
     sim().RunFor(1000);  // the poll reads it
     EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, "new."}));
-    EXPECT_EQ(app::DownloadUrl, kUrl);
-    EXPECT_EQ(app::MovieName, "new.");
     ASSERT_EQ(Requests(), 1u);
     EXPECT_EQ(loader().Navigations()[0].address, kUrl);
 
@@ -325,7 +323,7 @@ TEST_F(ChannelQueue, ARequestDroppedDuringADownloadWaitsForIt) {
     sim().RunFor(1200);  // read at 1000, loading until 2500
     DropRequest(kUrl + "\r\n../evil.\r\n");
     sim().RunFor(1000);  // the tick at 2000 leaves it alone
-    EXPECT_EQ(app::MovieName, "new.");
+    EXPECT_EQ(QueueLines()[1], "new.");
     sim().RunFor(2000);
     EXPECT_FALSE(std::filesystem::exists("../evil.swf"));
     EXPECT_EQ(Saves("../evil.swf"), 0u);

@@ -111,7 +111,7 @@ TEST_F(ChannelStore, ASecondLineWithoutItsLineEndIsReadAgain) {
     sim().RunFor(1500);
     EXPECT_TRUE(kit::FileExists("movie.swf"));
     EXPECT_FALSE(kit::FileExists("mo"));
-    EXPECT_EQ(app::MovieName, "movie.");
+    EXPECT_EQ(QueueLines()[1], "movie.");
 }
 
 // A writer that never ends its last line is done when the file stays the

@@ -40,8 +40,8 @@ TEST_P(MonitorTrigger, FiresOnceOnTwoEqualSamplesAbove1000) {
         EXPECT_EQ(form1().Edit4->GetText(),
                   std::to_string(lines) + "..readok" + std::to_string(previous) + "..readok")
             << "tick " << tick;
-        EXPECT_EQ(app::LineCount, lines);
-        EXPECT_EQ(app::PrevLineCount, lines);
+        EXPECT_EQ(form1().page_size.lines, lines);
+        EXPECT_EQ(form1().page_size.previous_lines, lines);
         const bool fired = static_cast<int>(tick) == c.fires_at;
         EXPECT_EQ(form1().Timer2->Enabled(), !fired) << "tick " << tick;
         if (fired) break;
@@ -55,12 +55,12 @@ TEST_P(MonitorTrigger, FiresOnceOnTwoEqualSamplesAbove1000) {
     EXPECT_FALSE(form1().Timer4->Enabled());
     // Never again: later pages leave the samples where they were.
     const auto text = form1().Edit4->GetText();
-    const int last = app::LineCount;
+    const int last = form1().page_size.lines;
     FillLines(3000);
     sim().RunFor(10000);
     EXPECT_EQ(form1().Edit4->GetText(), text);
-    EXPECT_EQ(app::LineCount, last);
-    EXPECT_EQ(app::PrevLineCount, last);
+    EXPECT_EQ(form1().page_size.lines, last);
+    EXPECT_EQ(form1().page_size.previous_lines, last);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, MonitorTrigger,

@@ -196,7 +196,7 @@ TEST_F(CycleStep, Panel1BeforeTheMonitorFiredStopsTheMonitorForGood) {
     StartQuiet();
     FillLines(900);
     sim().RunFor(1000);  // one sample of 900 lines
-    ASSERT_EQ(app::LineCount, 900);
+    ASSERT_EQ(form1().page_size.lines, 900);
     form1().Timer4->SetEnabled(false);  // only the click's own pass may close it
     const auto popup = sim().OpenForeignWindow(app::PopupTitleMarker + "ad.jpg");
     form1().Button3->Click();  // off, as after a new-window request
@@ -214,8 +214,8 @@ TEST_F(CycleStep, Panel1BeforeTheMonitorFiredStopsTheMonitorForGood) {
 
     FillLines(2000);
     sim().RunFor(10000);
-    EXPECT_EQ(app::LineCount, 900);
-    EXPECT_EQ(app::PrevLineCount, 900);
+    EXPECT_EQ(form1().page_size.lines, 900);
+    EXPECT_EQ(form1().page_size.previous_lines, 900);
     EXPECT_EQ(form1().Edit4->GetText(), monitor_text);
 }
 

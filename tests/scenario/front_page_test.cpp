@@ -195,7 +195,7 @@ TEST_F(FrontPageShow, ArticlesAreShownOnlyAfterTheMonitorSawALongPage) {
     };
 
     // The monitor has only sampled the short front page so far.
-    ASSERT_LE(app::LineCount, 1000);
+    ASSERT_LE(form1().page_size.lines, 1000);
     open(first);
     EXPECT_EQ(form1().ListBox1->Items().Count(), 1200);
     EXPECT_NE(kit::ReadFileBytes(kScrollFile)->find("<html><head><title>A</title></head>\r\n<BODY"),
@@ -203,8 +203,8 @@ TEST_F(FrontPageShow, ArticlesAreShownOnlyAfterTheMonitorSawALongPage) {
     EXPECT_TRUE(browser("WebBrowser2").Navigations().empty());
 
     // Its next tick samples the 1200 lines; the next article is shown.
-    sim().RunUntil([] { return app::LineCount > 1000; }, 1'100);
-    ASSERT_EQ(app::LineCount, 1200);
+    sim().RunUntil([this] { return form1().page_size.lines > 1000; }, 1'100);
+    ASSERT_EQ(form1().page_size.lines, 1200);
     open(second);
     ASSERT_EQ(browser("WebBrowser2").Navigations().size(), 1u);
     EXPECT_EQ(browser("WebBrowser2").Navigations()[0].address, kScrollFile);

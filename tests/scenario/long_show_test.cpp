@@ -43,16 +43,19 @@ struct Footprint {
     int playlist;
     int headline_page;
     int page_lines;
-    std::size_t page_texts;  // PageText, PageHead, PageBody, ScrollPage, ReadBuffer
+    std::size_t page_texts;  // the capture's texts and read buffer
 };
 
 class LongShow : public demo_portal::DemoPortalShow {
   protected:
     Footprint Now() {
         return {form1().ListBox2->Items().Count(), form1().ListBox4->Items().Count(),
-                form1().ListBox1->Items().Count(),
-                app::PageText.capacity() + app::PageHead.capacity() + app::PageBody.capacity() +
-                    app::ScrollPage.capacity() + app::ReadBuffer.capacity()};
+                form1().ListBox1->Items().Count(), CaptureCapacity()};
+    }
+    std::size_t CaptureCapacity() {
+        const auto& capture = form1().capture;
+        return capture.page.capacity() + capture.head.capacity() + capture.body.capacity() +
+               capture.scroll_page.capacity() + capture.read.capacity();
     }
     // The articles the loader went to, a reload of the same address right
     // after (the cycle's second tick) counted once.

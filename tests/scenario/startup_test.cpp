@@ -26,8 +26,8 @@ TEST_F(Startup, LoaderGoesToTheFrontPageBeforeTheAdvertStrip) {
     EXPECT_EQ(calls[1], "WebBrowser1.Navigate " + app::NewsHomeUrl);
     EXPECT_EQ(calls[2], "WebBrowser4.Stop");
     EXPECT_EQ(calls[3], "WebBrowser4.Navigate " + app::AdvertPageUrl);
-    EXPECT_EQ(app::LineCount, 0);
-    EXPECT_EQ(app::PrevLineCount, 0);
+    EXPECT_EQ(form1().page_size.lines, 0);
+    EXPECT_EQ(form1().page_size.previous_lines, 0);
     EXPECT_EQ(app::Form1->Caption(), "Form1xxxxx");
     EXPECT_TRUE(app::Form1->Visible());
     EXPECT_TRUE(app::qivdownserver->Visible());

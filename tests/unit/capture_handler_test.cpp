@@ -60,7 +60,7 @@ TEST_F(Capture, AZeroByteEndsThePageTextButNotTheSizeCheck) {
     page.resize(1000, 'y');
     Load(kArticle, page);
     EXPECT_EQ(form1().ListBox1->Items().Count(), 3);
-    EXPECT_EQ(app::PageText, "<html>\r\n<body id=a>\r\n<p>short</p>");
+    EXPECT_EQ(form1().capture.page, "<html>\r\n<body id=a>\r\n<p>short</p>");
     EXPECT_EQ(ScrollFileBytes(), "<html>\r\n<body id=a" + Template() + "\n<p>short</p>");
 }
 
@@ -68,20 +68,20 @@ TEST_F(Capture, APageLargerThanTheClassicBufferIsTakenWhole) {
     std::string page = PageOfSize(750'000);
     page += "<p>the end</p>";
     Load(kArticle, page);
-    EXPECT_EQ(app::ReadBuffer.size(), page.size());
+    EXPECT_EQ(form1().capture.read.size(), page.size());
     EXPECT_EQ(ScrollFileBytes(), kHead + Template() + page.substr(60));
 
     // The next capture has a buffer of its own size; the large one is gone.
     const std::string small = PageOfSize(1000);
     Load(kArticle, small);
-    EXPECT_EQ(app::ReadBuffer.size(), small.size());
-    EXPECT_LT(app::ReadBuffer.capacity(), page.size());
+    EXPECT_EQ(form1().capture.read.size(), small.size());
+    EXPECT_LT(form1().capture.read.capacity(), page.size());
 }
 
 TEST_F(Capture, APageWithoutASplitLeavesThePreviousScrollFile) {
     Load(kArticle, PageOfSize(1000));
     const std::string before = ScrollFileBytes();
-    app::LineCount = app::PrevLineCount = 1500;
+    form1().page_size.lines = form1().page_size.previous_lines = 1500;
     std::string page(1100, 'z');
     page += "<body";  // the body tag is the last thing in the page
     Load(kArticle, page);
@@ -105,8 +105,8 @@ TEST_F(Capture, ShowsAnArticleOnlyOnceTheMonitorSampledMoreThanAThousandLines) {
         {"Edit1 emptied meanwhile", "", 1500, 1500, false},
     };
     for (const auto& c : cases) {
-        app::LineCount = c.line_count;
-        app::PrevLineCount = c.prev_line_count;
+        form1().page_size.lines = c.line_count;
+        form1().page_size.previous_lines = c.prev_line_count;
         const auto navigations = ScrollNavigations();
         kit::DeleteFile(kScrollFile);
         Script(kArticle, PageOfSize(1500));
@@ -152,7 +152,7 @@ TEST_F(Capture, TheFrontPageStartsTheExtractionOnlyWhenRebuilt) {
 
 TEST_F(Capture, AScrollFileThatCannotBeWrittenEndsTheCaptureWithAnError) {
     std::filesystem::create_directories(kit::MapPath(kScrollFile));  // a folder in its place
-    app::LineCount = app::PrevLineCount = 1500;
+    form1().page_size.lines = form1().page_size.previous_lines = 1500;
     const auto boxes = sim().MessageBoxes().size();
     Load(kArticle, PageOfSize(1200));
     ASSERT_EQ(sim().MessageBoxes().size(), boxes + 1);

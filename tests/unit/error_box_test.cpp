@@ -49,7 +49,7 @@ TEST_F(FailingCaptures, TenInARowGiveOneBoxWithTheLatestTextAndTenLogLines) {
     for (const Case& c : cases) {
         kit::DeleteFile(c.blocked);
         std::filesystem::create_directories(kit::MapPath(c.blocked));
-        app::LineCount = app::PrevLineCount = 1500;
+        form1().page_size.lines = form1().page_size.previous_lines = 1500;
         const auto shown = sim().MessageBoxes().size();
         const int opened = sim().ErrorBoxesOpened();
         const int logged = ErrorLines(sim());

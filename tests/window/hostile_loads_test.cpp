@@ -139,7 +139,7 @@ TEST_F(HostileLoadsTest, TheShowPassesOverARedirectToALocalPage) {
     const std::string secret = PlantSecret();
     TForm1& form = *app::Form1;
     ASSERT_TRUE(HoldShowAfterStartup());
-    app::LineCount = app::PrevLineCount = 1500;
+    form.page_size.lines = form.page_size.previous_lines = 1500;
     // The headline rule cuts an address at its first "html": the redirect's
     // own path holds none, the local page's name ends in it.
     const std::string hostile = Portal().PortalUrl("/test/redirect?to=" + secret + "l");

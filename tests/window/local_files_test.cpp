@@ -93,7 +93,7 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
     auto& display = QtBrowser(form.WebBrowser2);
     // Only this article's road until it has ended (as the scroll page test).
     ASSERT_TRUE(HoldShowAfterStartup());
-    app::LineCount = app::PrevLineCount = 1500;
+    form.page_size.lines = form.page_size.previous_lines = 1500;
     ScrollStatusLog log(form, clock);
 
     form.Edit1->SetText(hostile.PortalUrl("/test/snoop.shtml"));

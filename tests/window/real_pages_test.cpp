@@ -95,7 +95,7 @@ TEST_P(RealPagesTest, ScrollsToItsEndAndTheShowMovesOn) {
     StartProgram();
     TForm1& form = *app::Form1;
     ASSERT_TRUE(HoldShowAfterStartup());
-    app::LineCount = app::PrevLineCount = 1500;
+    form.page_size.lines = form.page_size.previous_lines = 1500;
     ScrollStatusLog log(form, clock);
 
     // The cycle takes entry 1 (the page), then entry 2 (the next article).

@@ -51,7 +51,7 @@ TEST_F(ScrollPageTest, AComposedArticleScrollsByItselfToItsEnd) {
     // nothing, so the start-up's loads come first.
     ASSERT_TRUE(HoldShowAfterStartup());
     ASSERT_TRUE(display.View()->url().isEmpty());
-    app::LineCount = app::PrevLineCount = 1500;
+    form.page_size.lines = form.page_size.previous_lines = 1500;
     ScrollStatusLog log(form, clock);
 
     const std::string article = Portal().PortalUrl("/news/2026/N0031.shtml");

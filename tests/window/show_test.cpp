@@ -72,8 +72,8 @@ TEST_F(ShowTest, LeftAloneItShowsTheHeadlinesThenArticlesInTurn) {
                         kit::AnsiToUtf8(entry.title).c_str());
         }
         std::printf("[ show ] Edit1 %s, samples %d/%d, scroll display %s\n",
-                    kit::AnsiToUtf8(form.Edit1->GetText()).c_str(), app::LineCount,
-                    app::PrevLineCount,
+                    kit::AnsiToUtf8(form.Edit1->GetText()).c_str(), form.page_size.lines,
+                    form.page_size.previous_lines,
                     QtBrowser(form.WebBrowser2).View()->url().toString().toStdString().c_str());
         std::printf("[ show ] loader at %s holding %zu bytes, caption %s\n",
                     QtBrowser(form.WebBrowser1).View()->url().toString().toStdString().c_str(),
