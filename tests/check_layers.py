@@ -6,7 +6,8 @@ only from itself and from the layers below it.
   4  newsbrowser/              the main window (shows and hides the channel)
   3  channel/                  the channel window
   2  forms/ state/ platform/   layouts and templates; shared state and settings;
-                               the two platforms (Qt, simulator)
+                               the two platforms (platform/qt/ with its
+                               subsystem folders, platform/sim/)
   1  controls/                 browser and player interfaces
   0  kit/                      the form kit and the platform interface
 
