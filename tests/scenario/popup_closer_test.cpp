@@ -127,70 +127,57 @@ TEST_F(PopupCloser, APopupOfTheLoaderIsClosedByTheNextTick) {
     EXPECT_FALSE(sim().IsOpen(popup));
 }
 
-TEST_F(PopupCloser, AfterTimer4StoppedAPopupWaitsForAClickOrADeactivation) {
+// After Timer4 stopped, a pop-up waits for a pass the user starts: a click
+// on the window or on its auto-browse bar, or the main window's deactivation
+// when the activation goes to the program's other window. Losing it to
+// another program, to an error box or to a pop-up runs none.
+TEST_F(PopupCloser, AfterTimer4StoppedOnlyAClickOrTheChannelTakingTheFocusRunsAPass) {
     StartBothQuiet();
     form1().Timer4->SetEnabled(false);  // as the monitor's trigger leaves it
-    struct Starter {
-        const char* what;
-        std::function<void()> act;
-    };
-    const Starter starters[] = {
-        {"a click on the window", [&] { form1().Click(); }},
-        {"a click on the auto-browse bar", [&] { form1().Panel1->Click(); }},
-        {"the channel window takes the focus",
-         [&] {
-             sim().Activate(sim().WindowOf(form1()));
-             sim().Activate(sim().WindowOf(channel()));
-             sim().RunFor(0);
-         }},
-    };
-    for (const auto& starter : starters) {
-        const auto popup = sim().OpenForeignWindow(marker() + "x.jpg");
-        sim().RunFor(3000);
-        EXPECT_TRUE(sim().IsOpen(popup)) << starter.what;
-        starter.act();
-        EXPECT_FALSE(sim().IsOpen(popup)) << starter.what;
-    }
-}
-
-// The main window's deactivation runs a pass only when the activation goes
-// to the program's other window; losing it to another program, to an error
-// box or to a pop-up runs none.
-TEST_F(PopupCloser, OnlyTheChannelWindowTakingTheFocusRunsAPass) {
-    StartBothQuiet();
-    form1().Timer4->SetEnabled(false);
     const auto main_window = sim().WindowOf(form1());
-    const auto popup = sim().OpenForeignWindow(marker() + "x.jpg");
-    struct Taker {
+    const auto channel_window = sim().WindowOf(channel());
+    struct Case {
         const char* what;
-        std::function<void()> take;
+        std::function<void(kit::WindowId popup)> act;
         bool pass;
     };
-    const Taker takers[] = {
-        {"another program's window", [&] { sim().Activate(sim().OpenForeignWindow("Notes")); },
+    const Case cases[] = {
+        {"a click on the window", [&](kit::WindowId) { form1().Click(); }, true},
+        {"a click on the auto-browse bar", [&](kit::WindowId) { form1().Panel1->Click(); }, true},
+        {"another program's window takes the focus",
+         [&](kit::WindowId) { sim().Activate(sim().OpenForeignWindow("Notes")); }, false},
+        {"the pop-up itself takes the focus", [&](kit::WindowId popup) { sim().Activate(popup); },
          false},
-        {"the pop-up itself", [&] { sim().Activate(popup); }, false},
-        {"an error box", [&] { application_->ShowException(kit::Exception("Disk full")); }, false},
-        {"the main window itself again", [&] { sim().Activate(main_window); }, false},
-        {"the channel window", [&] { sim().Activate(sim().WindowOf(channel())); }, true},
+        {"an error box",
+         [&](kit::WindowId) { application_->ShowException(kit::Exception("Disk full")); }, false},
+        {"the main window itself again", [&](kit::WindowId) { sim().Activate(main_window); },
+         false},
+        {"the channel window takes the focus",
+         [&](kit::WindowId) { sim().Activate(channel_window); }, true},
+        // Showing the channel from the side bars brings it to the front,
+        // which takes the focus too.
+        {"the channel shown from the side bars",
+         [&](kit::WindowId) {
+             form1().Panel2->Click();  // hides the channel
+             form1().Panel2->Click();  // shows it in front
+             sim().RunFor(0);
+             EXPECT_EQ(sim().ActiveWindow(), channel_window);
+         },
+         true},
     };
-    for (const auto& taker : takers) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto popup = sim().OpenForeignWindow(marker() + "x.jpg");
         sim().Activate(main_window);
-        sim().RunFor(0);
+        sim().RunFor(3000);
         ASSERT_EQ(sim().ActiveWindow(), main_window);
-        taker.take();
-        sim().RunFor(1000);  // Timer4 is off: only the deactivation could close it
-        EXPECT_EQ(!sim().IsOpen(popup), taker.pass) << taker.what;
+        EXPECT_TRUE(sim().IsOpen(popup)) << "no pass without Timer4";
+        c.act(popup);
+        sim().RunFor(0);
+        if (!c.pass) sim().RunFor(1000);  // time for a pass that should not come
+        EXPECT_EQ(!sim().IsOpen(popup), c.pass);
+        if (sim().IsOpen(popup)) sim().SendCloseCommand(popup);  // out of the next case's way
     }
-    // Showing the channel from the side bars brings it to the front, which
-    // takes the focus too.
-    const auto second = sim().OpenForeignWindow(marker() + "y.jpg");
-    sim().Activate(main_window);
-    form1().Panel2->Click();  // hides the channel
-    form1().Panel2->Click();  // shows it in front
-    sim().RunFor(0);
-    EXPECT_EQ(sim().ActiveWindow(), sim().WindowOf(channel()));
-    EXPECT_FALSE(sim().IsOpen(second));
 }
 
 TEST_F(PopupCloser, APassWithNothingToCloseChangesNothing) {
