@@ -5,11 +5,16 @@
 
 namespace newsbrowser {
 
+namespace {
+
+// "\"title\" address" in UTF-8; the title is left out when empty.
 std::string DescribeArticle(const kit::Text& title, const kit::Text& address) {
     std::string text;
     if (!title.empty()) text = "\"" + kit::AnsiToUtf8(title) + "\" ";
     return text + kit::AnsiToUtf8(address);
 }
+
+}  // namespace
 
 std::string ArticleNotes::Describe() const {
     return DescribeArticle(title_, address_);

@@ -42,7 +42,4 @@ class ArticleNotes {
     std::int64_t shown_at_ms_ = 0;
 };
 
-// "\"title\" address" in UTF-8; the title is left out when empty.
-std::string DescribeArticle(const kit::Text& title, const kit::Text& address);
-
 }  // namespace newsbrowser

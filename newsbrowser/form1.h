@@ -9,7 +9,6 @@
 #include "controls/web_browser.h"
 #include "kit/form.h"
 #include "kit/list_controls.h"
-#include "kit/platform.h"
 #include "kit/std_controls.h"
 #include "kit/timer.h"
 #include "newsbrowser/article_notes.h"
@@ -157,6 +156,3 @@ class TForm1 : public kit::TForm {
     std::unique_ptr<newsbrowser::ShowWatchdog> watchdog_;
     std::unique_ptr<newsbrowser::FrontPageRetry> front_page_retry_;
 };
-
-// The enumeration callback of the pop-up closer: true to go on.
-bool ClosePopupProc(kit::WindowId window, long param);

@@ -4,9 +4,13 @@
 
 namespace newsbrowser {
 
+namespace {
+
 ItemMarkers FindItemMarkers(std::string_view line) {
     return {kit::FindPos(line, "<li class"), kit::FindPos(line, "</li")};
 }
+
+}  // namespace
 
 HeadlineLink ParseHeadlineLink(std::string_view item) {
     const int a = kit::FindPos(item, "http");

@@ -15,7 +15,6 @@ struct ItemMarkers {
     int p1 = 0;
     int p2 = 0;
 };
-ItemMarkers FindItemMarkers(std::string_view line);
 
 // What a playlist entry puts into the address and title lines.
 struct HeadlineLink {

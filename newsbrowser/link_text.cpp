@@ -85,8 +85,9 @@ std::pair<kit::Text, std::size_t> Reference(std::string_view text, std::size_t a
     return {ansi.empty() ? kit::Text("?") : ansi, length};
 }
 
-}  // namespace
-
+// Tags and comments removed, references such as "&amp;" and "&#20013;"
+// decoded (unknown ones stay as written), runs of white space made one blank,
+// none at either end.
 kit::Text VisibleText(std::string_view markup) {
     kit::Text out;
     bool blank = false;
@@ -131,6 +132,8 @@ kit::Text VisibleText(std::string_view markup) {
     }
     return out;
 }
+
+}  // namespace
 
 kit::Text LinkText(std::string_view markup) {
     for (std::size_t at = NextTag(markup, 0); at != std::string_view::npos;

@@ -14,9 +14,4 @@ namespace newsbrowser {
 // holds no link.
 kit::Text LinkText(std::string_view markup);
 
-// Tags and comments removed, references such as "&amp;" and "&#20013;"
-// decoded (unknown ones stay as written), runs of white space made one blank,
-// none at either end.
-kit::Text VisibleText(std::string_view markup);
-
 }  // namespace newsbrowser

@@ -10,23 +10,24 @@ namespace {
 // Titles are read with room for 99 bytes and the terminator.
 constexpr int kTitleBufferBytes = 100;
 
-}  // namespace
-
-bool ClosePopupProc(kit::WindowId window, long /*param*/) {
+// Closes the window when its title holds the pop-up marker; true if it did.
+bool CloseIfPopup(kit::WindowId window) {
     kit::Platform& platform = kit::CurrentPlatform();
     // Our own windows carry status texts in their captions, which may hold
     // the marker; closing the main window would end the program.
-    if (platform.IsOwnWindow(window)) return true;
+    if (platform.IsOwnWindow(window)) return false;
     const Text title = platform.WindowTitle(window, kTitleBufferBytes);
-    if (kit::FindPos(title, app::PopupTitleMarker) == 0) return true;
+    if (kit::FindPos(title, app::PopupTitleMarker) == 0) return false;
     platform.SendCloseCommand(window);
     kit::NoteShow(kit::ShowEvent::PopupClosed, "\"" + kit::AnsiToUtf8(title) + "\"");
-    return false;
+    return true;
 }
+
+}  // namespace
 
 void RunPopupPass() {
     for (const kit::WindowId window : kit::CurrentPlatform().TopLevelWindows()) {
-        if (!ClosePopupProc(window, 0)) return;
+        if (CloseIfPopup(window)) return;
     }
 }
 

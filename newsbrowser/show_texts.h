@@ -10,8 +10,6 @@ namespace show_texts {
 
 // The scroll page's end of an article: the cycle moves on only on this.
 inline constexpr const char* ReadEnd = "readok...end";
-// The scroll page's stop cell was used: scrolling stopped by the user.
-inline constexpr const char* ReadStopped = "readok...";
 
 // "ok..." with the position, or "chang  ok...": the scroll page is scrolling.
 bool IsScrollProgress(const kit::Text& status);

@@ -15,12 +15,10 @@ std::int64_t Now() {
 
 ShowWatchdog::ShowWatchdog(kit::TForm& owner, const kit::TTimer& cycle_timer,
                            const kit::TEdit& scroll_status, std::function<void()> on_stall)
-    : cycle_timer_(cycle_timer),
-      scroll_status_(scroll_status),
-      on_stall_(std::move(on_stall)),
-      timer_(owner.Add<kit::TTimer>("ShowWatchdogTimer")) {
-    timer_->SetInterval(kShowWatchdogTickMs);
-    timer_->OnTimer = [this](kit::TObject*) { Tick(); };
+    : cycle_timer_(cycle_timer), scroll_status_(scroll_status), on_stall_(std::move(on_stall)) {
+    kit::TTimer* timer = owner.Add<kit::TTimer>("ShowWatchdogTimer");
+    timer->SetInterval(kShowWatchdogTickMs);
+    timer->OnTimer = [this](kit::TObject*) { Tick(); };
 }
 
 void ShowWatchdog::EntryStarted() {

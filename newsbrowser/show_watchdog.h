@@ -43,7 +43,6 @@ class ShowWatchdog {
     const kit::TTimer& cycle_timer_;
     const kit::TEdit& scroll_status_;
     std::function<void()> on_stall_;
-    kit::TTimer* timer_;
     bool armed_ = false;
     std::int64_t quiet_since_ms_ = 0;
     std::optional<long long> last_position_;  // of this entry's scroll page
