@@ -383,80 +383,83 @@ TEST_F(ShowRecovery, AnAdvertNamingTheFrontPageRunsNoHeadlinePass) {
 }
 
 // The user's own pauses are never overridden: the stop cell of the scroll
-// page, the cycle switched off with Button3, manual browsing.
-TEST_F(ShowRecovery, TheWatchdogLeavesTheScrollPageStoppedByTheUser) {
-    const auto page = *web().Find(portal_.articles[2].address);
-    auto stalled = page;
-    stalled.bytes += "<!-- stalls -->";
-    Replace(2, stalled);
-    StallScrollPagesWith("<!-- stalls -->");
-    Start();
-    RunUntilWaitingOn(2);
-    ASSERT_TRUE(sim().RunUntil([&] { return form1().Edit3->GetText() == "ok...220/9000"; }, 5000));
-    browser("WebBrowser2").SetWindowStatus("readok...");  // the pointer on "停止"
-    const std::size_t loads = browser("WebBrowser1").Navigations().size();
-    sim().RunFor(10 * kMinute);
-    EXPECT_EQ(PassedOver("watchdog"), 0u);
-    EXPECT_EQ(browser("WebBrowser1").Navigations().size(), loads);
-    EXPECT_EQ(form1().Edit3->GetText(), "readok...");
-
-    // Scrolling resumed ("慢速") and stopped short again: the clock starts
-    // afresh from the resumed progress.
-    browser("WebBrowser2").SetWindowStatus("ok...240/9000");
-    const std::int64_t resumed = sim().NowMs();
-    ASSERT_TRUE(sim().RunUntil([&] { return PassedOver("watchdog") == 1; }, 2 * kMinute));
-    EXPECT_GE(sim().NowMs() - resumed, kShowWatchdogLimitMs);
-}
-
+// page, the cycle switched off with Button3, manual browsing, the channel
+// window brought to the front. Once resumed, the article gets the whole limit
+// again: the time paused does not count.
 struct Pause {
     const char* what;
-    void (*pause)(TForm1&, platform::sim::SimWebBrowser& ticker);
-    void (*resume)(TForm1&);
+    void (*pause)(TForm1&, platform::sim::SimWebBrowser& ticker,
+                  platform::sim::SimWebBrowser& scroll_page);
+    void (*resume)(TForm1&, platform::sim::SimWebBrowser& scroll_page);
+    bool switches_cycle_off;
+    // The resume is a new scroll position: the clock starts right then, not
+    // at the last tick that saw the pause.
+    bool resumes_with_progress;
 };
 
 class WatchdogPause : public ShowRecovery, public ::testing::WithParamInterface<Pause> {};
 
-TEST_P(WatchdogPause, TheWatchdogLeavesTheCycleSwitchedOff) {
+TEST_P(WatchdogPause, TheWatchdogLeavesTheUsersPauseAndCountsAfreshOnceResumed) {
     const Pause& p = GetParam();
+    // The article's scroll page stops short of its end; the page opened by
+    // manual browsing never finishes.
+    const std::string marker = "<!-- stalls -->";
+    MarkArticle(2, marker);
+    StallScrollPagesWith(marker);
     platform::sim::SimPage never;
     never.never_finishes = true;
-    Replace(2, never);
     web().AddPage("http://127.0.0.1:18080/manual.html", never);
     Start();
     RunUntilWaitingOn(2);
-    p.pause(form1(), browser("WebBrowser3"));
-    ASSERT_FALSE(form1().Timer1->Enabled());
+    ASSERT_TRUE(sim().RunUntil([&] { return form1().Edit3->GetText() == "ok...220/9000"; }, 5000));
+    p.pause(form1(), browser("WebBrowser3"), browser("WebBrowser2"));
+    ASSERT_EQ(form1().Timer1->Enabled(), !p.switches_cycle_off);
+    const std::size_t loads = browser("WebBrowser1").Navigations().size();
+    const kit::Text status = form1().Edit3->GetText();
     sim().RunFor(10 * kMinute);
     EXPECT_EQ(PassedOver("watchdog"), 0u);
+    EXPECT_EQ(browser("WebBrowser1").Navigations().size(), loads);
+    EXPECT_EQ(form1().Edit3->GetText(), status);
 
-    // Switched on again, the cycle gets the whole limit before the watchdog
-    // steps on (the time switched off does not count).
     const std::int64_t resumed = sim().NowMs();
-    p.resume(form1());
+    p.resume(form1(), browser("WebBrowser2"));
     ASSERT_TRUE(form1().Timer1->Enabled());
     ASSERT_TRUE(sim().RunUntil([&] { return PassedOver("watchdog") == 1; }, 2 * kMinute));
-    EXPECT_GE(sim().NowMs() - resumed, kShowWatchdogLimitMs - newsbrowser::kShowWatchdogTickMs);
+    EXPECT_GE(
+        sim().NowMs() - resumed,
+        kShowWatchdogLimitMs - (p.resumes_with_progress ? 0 : newsbrowser::kShowWatchdogTickMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     UserPauses, WatchdogPause,
-    ::testing::Values(Pause{"Button3",
-                            [](TForm1& f, platform::sim::SimWebBrowser&) { f.Button3->Click(); },
-                            [](TForm1& f) { f.Button3->Click(); }},
-                      // A headline of the ticker that opens a new window: manual browsing.
-                      Pause{"manual_browsing",
-                            [](TForm1&, platform::sim::SimWebBrowser& ticker) {
-                                ticker.Hover("http://127.0.0.1:18080/manual.html");
-                                ticker.RequestNewWindow("http://127.0.0.1:18080/manual.html");
-                            },
-                            [](TForm1& f) { f.Panel1->Click(); }},
-                      // The channel window brought to the front with a side bar.
-                      Pause{"channel_shown",
-                            [](TForm1& f, platform::sim::SimWebBrowser&) {
-                                f.Panel2->Click();  // hides the channel: the cycle goes on
-                                f.Panel2->Click();  // shows it: the cycle stops
-                            },
-                            [](TForm1& f) { f.Panel2->Click(); }}),
+    ::testing::Values(
+        Pause{"stop_cell",
+              [](TForm1&, platform::sim::SimWebBrowser&, platform::sim::SimWebBrowser& scroll) {
+                  scroll.SetWindowStatus("readok...");  // the pointer on "停止"
+              },
+              [](TForm1&, platform::sim::SimWebBrowser& scroll) {
+                  scroll.SetWindowStatus("ok...240/9000");  // "慢速", and it stops short again
+              },
+              false, true},
+        Pause{"Button3",
+              [](TForm1& f, platform::sim::SimWebBrowser&, platform::sim::SimWebBrowser&) {
+                  f.Button3->Click();
+              },
+              [](TForm1& f, platform::sim::SimWebBrowser&) { f.Button3->Click(); }, true, false},
+        // A headline of the ticker that opens a new window: manual browsing.
+        Pause{"manual_browsing",
+              [](TForm1&, platform::sim::SimWebBrowser& ticker, platform::sim::SimWebBrowser&) {
+                  ticker.Hover("http://127.0.0.1:18080/manual.html");
+                  ticker.RequestNewWindow("http://127.0.0.1:18080/manual.html");
+              },
+              [](TForm1& f, platform::sim::SimWebBrowser&) { f.Panel1->Click(); }, true, false},
+        // The channel window brought to the front with a side bar.
+        Pause{"channel_shown",
+              [](TForm1& f, platform::sim::SimWebBrowser&, platform::sim::SimWebBrowser&) {
+                  f.Panel2->Click();  // hides the channel: the cycle goes on
+                  f.Panel2->Click();  // shows it: the cycle stops
+              },
+              [](TForm1& f, platform::sim::SimWebBrowser&) { f.Panel2->Click(); }, true, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The show log alone tells an article's life: started, shown, ended.
@@ -517,7 +520,7 @@ TEST_F(ShowRecovery, OwnPopupWindowsStayAtFour) {
         ASSERT_TRUE(strip.RequestNewWindow("http://127.0.0.1:18081/ad" + std::to_string(i)));
         opened.push_back(sim().TopLevelWindows().front());
     }
-    EXPECT_EQ(sim().TopLevelWindows().size(), before + platform::sim::kMaxPopupWindows);
+    EXPECT_EQ(sim().TopLevelWindows().size(), before + controls::PopupWindows::kMaxOpen);
     EXPECT_FALSE(sim().IsOpen(opened[0]));
     EXPECT_FALSE(sim().IsOpen(opened[1]));
     for (std::size_t i = 2; i < opened.size(); ++i) EXPECT_TRUE(sim().IsOpen(opened[i])) << i;
