@@ -49,7 +49,7 @@ struct FormObserver : ModelObserver {
 
 }  // namespace
 
-SimPlatform::SimPlatform() : web_(std::make_unique<platform::sim::SimWeb>()) {}
+SimPlatform::SimPlatform() : web_(std::make_unique<platform::sim::SimWeb>(*this)) {}
 SimPlatform::~SimPlatform() = default;
 
 void SimPlatform::Sleep(int ms) {

@@ -7,6 +7,9 @@
 
 namespace platform::sim {
 
+using controls::BrowserContract;
+using kit::WindowId;
+
 namespace {
 
 bool IsHttp(const Text& address) {
@@ -20,14 +23,8 @@ SimPage Unreachable() {
     return page;
 }
 
-// What the browser shows for a load that got no answer.
-std::string BrowserErrorDocument(const Text& address) {
-    return "<html><head><title>Cannot find server</title></head><body>" + address +
-           " cannot be displayed.</body></html>";
-}
-
-TWebBrowser::LoadResult LoadResultOf(const SimPage& page) {
-    TWebBrowser::LoadResult result;
+controls::TWebBrowser::LoadResult LoadResultOf(const SimPage& page) {
+    controls::TWebBrowser::LoadResult result;
     if (page.unreachable) {
         result.failed = true;
         result.reason = "host not found";
@@ -61,81 +58,91 @@ std::size_t SimWeb::Requests(const Text& address) const {
     return it == requests_.end() ? 0 : it->second;
 }
 
-SimWebBrowser::SimWebBrowser(kit::TForm* owner, Text name, platform::sim::SimPlatform& platform)
-    : TWebBrowser(owner, std::move(name)), platform_(platform) {}
+void SimWeb::OpenPopup(const Text& address) {
+    const auto page = Find(address);
+    const WindowId id = popups_.Admit();
+    popup_windows_[id] =
+        platform_.OpenForeignWindow(page && !page->title.empty() ? page->title : address);
+}
 
-void SimWebBrowser::Navigate(const WideText& wide) {
+bool SimWeb::IsOpen(WindowId id) const {
+    const auto it = popup_windows_.find(id);
+    return it != popup_windows_.end() && platform_.IsOpen(it->second);
+}
+
+Text SimWeb::TitleOf(WindowId id) const {
+    const auto it = popup_windows_.find(id);
+    return it == popup_windows_.end() ? Text()
+                                      : kit::AnsiToUtf8(platform_.WindowTitle(it->second, 256));
+}
+
+void SimWeb::Close(WindowId id) {
+    const auto it = popup_windows_.find(id);
+    if (it == popup_windows_.end()) return;
+    platform_.SendCloseCommand(it->second);
+    popup_windows_.erase(it);
+}
+
+SimWebBrowser::SimWebBrowser(kit::TForm* owner, Text name, SimPlatform& platform)
+    : BrowserContract(owner, std::move(name)), platform_(platform) {}
+
+void SimWebBrowser::StartLoad(LoadId id, const WideText& wide, const WideText& copy_source) {
     const Text address = kit::FromWide(wide);
+    if (!copy_source.empty()) copy_source_ = kit::FromWide(copy_source);
     navigations_.push_back({platform_.NowMs(), address});
     platform_.Trace().push_back(Name() + ".Navigate " + address);
     ++platform_.Web().requests_[address];
-    const std::uint64_t generation = ++generation_;
+    load_ = id;
     loading_ = true;
     SimPage page = platform_.Web().Find(address).value_or(Unreachable());
-    platform_.Post(1, [this, generation, address] {
-        if (generation == generation_) RaiseStatus("Opening page " + address + "...");
+    platform_.Post(1, [this, id] {
+        if (id == load_) LoadBegan(id);
     });
     if (page.never_finishes) return;
-    platform_.Post(page.delay_ms, [this, generation, address, page] {
-        if (generation == generation_) Loaded(address, page);
+    platform_.Post(page.delay_ms, [this, id, address, page] {
+        if (id == load_) Loaded(id, address, page);
     });
 }
 
-void SimWebBrowser::NavigateToCopyOf(const WideText& path, const WideText& source_address) {
-    copy_source_ = kit::FromWide(source_address);
-    Navigate(path);
-}
-
-void SimWebBrowser::Loaded(const Text& address, const SimPage& page) {
+void SimWebBrowser::Loaded(LoadId id, const Text& address, const SimPage& page) {
     loading_ = false;
-    document_ = page.unreachable ? BrowserErrorDocument(address) : page.bytes;
     document_address_ = address;
-    const WideText url = kit::ToWide(address);
-    const std::uint64_t generation = generation_;
     const LoadResult result = LoadResultOf(page);
-    // One completion for the page, frames or not, as the real control has.
-    platform_.Post(0, [this, generation, url, result] {
-        if (generation != generation_) return;
-        last_load_ = result;
-        if (OnDocumentComplete) OnDocumentComplete(this, url);
-    });
-    platform_.Post(0, [this, generation] {
-        if (generation == generation_) RaiseStatus("Done");
+    // One completion for the page, frames or not, as the real control has;
+    // the page's own scripts run on the document it completed with.
+    platform_.Post(0, [this, id, result, address, bytes = page.bytes,
+                       unreachable = page.unreachable] {
+        if (unreachable) {
+            LoadFailed(id, result);
+        } else {
+            DocumentArrived(id, bytes, result);
+        }
+        if (platform_.Web().OnPageLoaded) platform_.Web().OnPageLoaded(*this, address);
     });
     for (const auto& [after_ms, text] : page.statuses) {
-        platform_.Post(after_ms, [this, generation, text = text] {
-            if (generation == generation_) RaiseStatus(text);
+        platform_.Post(after_ms, [this, id, text = text] {
+            if (id == load_) StatusText(kit::ToWide(text));
         });
     }
     for (const auto& popup : page.popups) {
         platform_.Post(0, [this, popup] { RequestNewWindow(popup, /*from_user=*/false); });
     }
-    if (platform_.Web().OnPageLoaded) platform_.Web().OnPageLoaded(*this, address);
 }
 
-void SimWebBrowser::Stop() {
+void SimWebBrowser::StopLoad() {
     ++stops_;
     platform_.Trace().push_back(Name() + ".Stop");
-    ++generation_;
+    load_ = 0;
     loading_ = false;
 }
 
 bool SimWebBrowser::SaveDocument(const WideText& path, std::string* why) {
-    const Text file = kit::FromWide(path);
-    platform_.Trace().push_back(Name() + ".Save " + file);
-    if (!document_) {
-        if (why) *why = "no document";
-        return false;
-    }
-    return kit::WriteFileBytes(file, *document_, why);
-}
-
-void SimWebBrowser::RaiseStatus(const Text& text) {
-    if (OnStatusTextChange) OnStatusTextChange(this, kit::ToWide(text));
+    platform_.Trace().push_back(Name() + ".Save " + kit::FromWide(path));
+    return BrowserContract::SaveDocument(path, why);
 }
 
 void SimWebBrowser::SetWindowStatus(const Text& text) {
-    platform_.Post(0, [this, text] { RaiseStatus(text); });
+    platform_.Post(0, [this, text] { StatusText(kit::ToWide(text)); });
     platform_.RunFor(0);
 }
 
@@ -147,30 +154,10 @@ void SimWebBrowser::Leave() {
 }
 
 bool SimWebBrowser::RequestNewWindow(const Text& address, bool from_user) {
-    bool cancel = false;
-    new_window_from_user_ = from_user;
-    if (OnNewWindow2) {
-        auto raise = [&] { OnNewWindow2(this, cancel); };
-        if (kit::Application) {
-            kit::Application->Dispatch(raise);
-        } else {
-            raise();
-        }
-    }
-    platform_.Trace().push_back(Name() + ".NewWindow2 " + address + (cancel ? " cancelled" : ""));
-    if (cancel) return false;
-    // Our own browser window, titled with the page's title or its address.
-    SimWeb& web = platform_.Web();
-    const auto page = web.Find(address);
-    auto& open = web.popup_windows_;
-    std::erase_if(open, [this](std::uint64_t id) { return !platform_.IsOpen(id); });
-    while (open.size() >= kMaxPopupWindows) {
-        platform_.SendCloseCommand(open.front());
-        open.pop_front();
-    }
-    open.push_back(
-        platform_.OpenForeignWindow(page && !page->title.empty() ? page->title : address));
-    return true;
+    const bool open = WindowRequested(from_user);
+    platform_.Trace().push_back(Name() + ".NewWindow2 " + address + (open ? "" : " cancelled"));
+    if (open) platform_.Web().OpenPopup(address);
+    return open;
 }
 
 }  // namespace platform::sim

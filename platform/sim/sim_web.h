@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "controls/web_browser.h"
+#include "controls/browser_contract.h"
 
 namespace platform::sim {
 
-using controls::TWebBrowser;
 using kit::Text;
 using kit::WideText;
 
@@ -41,12 +40,11 @@ struct SimPage {
 
 class SimWebBrowser;
 
-// The browser windows of our own that pages' new-window requests open, at
-// most this many at a time: a further one closes the oldest.
-inline constexpr std::size_t kMaxPopupWindows = 4;
-
-class SimWeb {
+class SimWeb : private controls::PopupWindows::Host {
   public:
+    using WindowId = controls::PopupWindows::WindowId;
+    explicit SimWeb(SimPlatform& platform) : platform_(platform), popups_(*this) {}
+
     void AddPage(const Text& address, SimPage page) { pages_[address] = std::move(page); }
     void RemovePage(const Text& address) { pages_.erase(address); }
     // The page at address: scripted pages first, then local files.
@@ -59,19 +57,24 @@ class SimWeb {
 
   private:
     friend class SimWebBrowser;
+    // A top-level browser window of our own for a page's new-window request.
+    void OpenPopup(const Text& address);
+    bool IsOpen(WindowId id) const override;
+    Text TitleOf(WindowId id) const override;
+    void Close(WindowId id) override;
+
+    SimPlatform& platform_;
     std::map<Text, SimPage> pages_;
     mutable std::map<Text, std::size_t> requests_;
-    std::deque<std::uint64_t> popup_windows_;  // oldest first
+    controls::PopupWindows popups_;
+    std::map<WindowId, std::uint64_t> popup_windows_;  // to the platform's window ids
 };
 
-class SimWebBrowser : public TWebBrowser {
+class SimWebBrowser : public controls::BrowserContract {
   public:
-    SimWebBrowser(kit::TForm* owner, Text name, platform::sim::SimPlatform& platform);
+    SimWebBrowser(kit::TForm* owner, Text name, SimPlatform& platform);
 
-    void Navigate(const WideText& address) override;
-    void NavigateToCopyOf(const WideText& path, const WideText& source_address) override;
     WideText LocationURL() const override { return kit::ToWide(document_address_); }
-    void Stop() override;
     bool SaveDocument(const WideText& path, std::string* why = nullptr) override;
 
     // What a test can make the page or the user do.
@@ -91,19 +94,18 @@ class SimWebBrowser : public TWebBrowser {
     const Text& DocumentAddress() const { return document_address_; }
     // The source address given with the last navigation to a local copy.
     const Text& CopySource() const { return copy_source_; }
-    const std::optional<std::string>& Document() const { return document_; }
     bool Loading() const { return loading_; }
 
   private:
-    void RaiseStatus(const Text& text);
-    void Loaded(const Text& address, const SimPage& page);
+    void StartLoad(LoadId id, const WideText& address, const WideText& copy_source) override;
+    void StopLoad() override;
+    void Loaded(LoadId id, const Text& address, const SimPage& page);
 
-    platform::sim::SimPlatform& platform_;
+    SimPlatform& platform_;
     std::vector<Navigation> navigations_;
     int stops_ = 0;
-    std::uint64_t generation_ = 0;
+    LoadId load_ = 0;  // the load the page is busy with (0: none)
     bool loading_ = false;
-    std::optional<std::string> document_;
     Text document_address_;
     Text copy_source_;
 };

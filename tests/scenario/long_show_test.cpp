@@ -117,8 +117,8 @@ TEST_F(LongShow, ADayOfArticlesInPlaylistOrderWithNothingGrowing) {
     std::printf(
         "[ measured ] top-level windows open after 24 hours: %zu (%zu pop-ups since hour 1)\n",
         sim().TopLevelWindows().size(), popups_opened);
-    EXPECT_GT(popups_opened, platform::sim::kMaxPopupWindows);
-    EXPECT_EQ(sim().TopLevelWindows().size(), 2 + platform::sim::kMaxPopupWindows);
+    EXPECT_GT(popups_opened, controls::PopupWindows::kMaxOpen);
+    EXPECT_EQ(sim().TopLevelWindows().size(), 2 + controls::PopupWindows::kMaxOpen);
     EXPECT_EQ(sim().ClosedWindows().size() - closed_first_hour,
               windows_first_hour + popups_opened - sim().TopLevelWindows().size());
 
