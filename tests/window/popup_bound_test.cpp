@@ -38,14 +38,14 @@ TEST_F(PopupBound, AFifthPopUpClosesTheOldestAndClosedOnesAreDeleted) {
     ASSERT_TRUE(WaitFor([&] { return form.new_windows == 6; }, 30000));
     ASSERT_TRUE(WaitFor([] { return PopupObjects().size() == 4u; }, 10000))
         << PopupObjects().size() << " pop-up windows exist";
-    EXPECT_EQ(OpenPopups(), PopupWindow::kMaxOpen);
+    EXPECT_EQ(OpenPopups(), static_cast<int>(controls::PopupWindows::kMaxOpen));
     EXPECT_EQ(kit::CurrentShowStats().Count(kit::ShowEvent::PopupClosed), 2u);
 
     // The four newest stay: pic2 to pic5.
     std::vector<std::string> addresses;
     for (PopupWindow* popup : PopupObjects()) {
-        ASSERT_TRUE(WaitFor([&] { return !popup->Page()->url().isEmpty(); }, 10000));
-        addresses.push_back(popup->Page()->url().toString().toStdString());
+        ASSERT_TRUE(WaitFor([&] { return !popup->page()->url().isEmpty(); }, 10000));
+        addresses.push_back(popup->page()->url().toString().toStdString());
     }
     std::sort(addresses.begin(), addresses.end());
     const std::vector<std::string> expected = {
@@ -55,7 +55,7 @@ TEST_F(PopupBound, AFifthPopUpClosesTheOldestAndClosedOnesAreDeleted) {
 
     // A pop-up closed from outside goes, and the next one then closes none.
     QPointer<PopupWindow> first = PopupObjects().front();
-    QPointer<QWebEnginePage> its_page = first->Page();
+    QPointer<QWebEnginePage> its_page = first->page();
     first->close();
     ASSERT_TRUE(WaitFor([&] { return first.isNull() && its_page.isNull(); }, 5000));
     form.browser->Navigate(Wide(Portal().PortalUrl("/test/popup.html")));

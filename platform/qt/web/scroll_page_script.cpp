@@ -1,6 +1,6 @@
 #include "platform/qt/web/scroll_page_script.h"
 
-#include "platform/qt/web/local_scheme.h"
+#include "platform/qt/web/local_pages.h"
 
 namespace platform::qt::web {
 

@@ -4,6 +4,8 @@
 
 namespace platform::qt::web {
 
+namespace {
+
 QString PageShimScript() {
     static const char* const kScript = R"JS(
 (function () {
@@ -43,18 +45,16 @@ QString PageShimScript() {
     return QString::fromUtf8(kScript).arg(kStatusPrefix, kParsedMessage) + ScrollPageScript();
 }
 
-QWebEngineScript PageShim(const QString& name) {
+}  // namespace
+
+QWebEngineScript PageShim() {
     QWebEngineScript shim;
-    shim.setName(name);
+    shim.setName("newstv-shim");
     shim.setInjectionPoint(QWebEngineScript::DocumentCreation);
     shim.setWorldId(QWebEngineScript::MainWorld);
     shim.setRunsOnSubFrames(true);
     shim.setSourceCode(PageShimScript());
     return shim;
-}
-
-QWebEngineScript PageShimForOnePage() {
-    return PageShim("newstv-shim-page");
 }
 
 }  // namespace platform::qt::web

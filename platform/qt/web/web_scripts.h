@@ -15,11 +15,8 @@ inline const QString kStatusPrefix = QStringLiteral("\x01newstv-status\x01");
 // The console message of a main frame whose document has been parsed.
 inline const QString kParsedMessage = QStringLiteral("\x01newstv-parsed\x01");
 
-QString PageShimScript();
-// The shim as a script named `name`, for a profile's or a page's scripts.
-QWebEngineScript PageShim(const QString& name);
-// The shim as a script of one page: the profile's scripts do not reach the
-// renderer that replaces a crashed one (Qt 6.4), the page's own do.
-QWebEngineScript PageShimForOnePage();
+// The shim as a script of one page: it reaches the renderer that replaces a
+// crashed one too (a profile's scripts do not, Qt 6.4).
+QWebEngineScript PageShim();
 
 }  // namespace platform::qt::web

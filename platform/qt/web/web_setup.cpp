@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
-#include "platform/qt/web/local_scheme.h"
+#include "platform/qt/web/local_pages.h"
 
 namespace platform::qt::web {
 

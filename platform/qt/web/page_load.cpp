@@ -1,0 +1,315 @@
+#include "platform/qt/web/page_load.h"
+
+#include <QFile>
+#include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+
+#include "kit/application.h"
+#include "kit/private_folder.h"
+#include "kit/show_log.h"
+#include "kit/text.h"
+#include "platform/qt/web/load_result.h"
+#include "platform/qt/web/local_pages.h"
+#include "platform/qt/web/web_context.h"
+
+namespace platform::qt::web {
+
+namespace {
+
+// The save of the served bytes normally ends within 20 ms; past this the
+// live document stands in.
+constexpr int kSaveTimeoutMs = 5000;
+// A load that ends stopped or failed may be followed at once by the load
+// that replaced it (a navigation turned download, a page moving itself):
+// that one ends the navigation instead.
+constexpr int kSupersedeGraceMs = 200;
+
+// A file of the engine's (a saved document, a download) read whole, unless it
+// is over the limit: then nothing is read.
+struct ReadOutcome {
+    std::optional<std::string> bytes;
+    bool over_limit = false;
+};
+ReadOutcome ReadCapped(const QString& path, std::uint64_t limit) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (static_cast<std::uint64_t>(file.size()) > limit) return {.bytes = {}, .over_limit = true};
+    std::string bytes(static_cast<std::size_t>(file.size()), '\0');
+    if (file.read(bytes.data(), file.size()) != file.size()) return {};
+    return {.bytes = std::move(bytes), .over_limit = false};
+}
+
+PageLoad::LoadResult OverLimit(const char* what, std::uint64_t limit) {
+    return {
+        .failed = true,
+        .http_status = 0,
+        .reason = std::string(what) + " over the limit of " + std::to_string(limit >> 20) + " MB"};
+}
+
+// Saves of page documents land in the run's private folder before the
+// browser takes their bytes.
+QString SaveFolder() {
+    return QString::fromStdString(kit::PrivateFolder().string());
+}
+
+}  // namespace
+
+PageLoad::PageLoad(Origin origin, QWebEnginePage& page, WebContext& context, LoadReports& reports,
+                   std::string owner_name, controls::TWebBrowser::Limits limits)
+    : origin_(std::move(origin)),
+      page_(page),
+      context_(context),
+      reports_(reports),
+      owner_name_(std::move(owner_name)),
+      limits_(limits),
+      guard_([this] { Settled(); }, [this] { GaveUp(); }) {
+    guard_.Started();
+}
+
+PageLoad::~PageLoad() {
+    stage_ = Stage::Ended;
+    if (download_) download_->cancel();
+}
+
+bool PageLoad::Abandon() {
+    const bool owed = engine_ending_owed_ && (stage_ == Stage::Loading || gave_up_);
+    abandoned_ = true;
+    stage_ = Stage::Ended;
+    guard_.Ended();
+    if (download_) download_->cancel();
+    download_ = nullptr;
+    return owed;
+}
+
+bool PageLoad::ClaimsEnding(const QWebEngineLoadingInfo& info, const PageLoad* current) {
+    if (info.url() != origin_.url) return false;
+    if (engine_ending_owed_) {
+        engine_ending_owed_ = false;
+        return true;
+    }
+    if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) return true;
+    return !(current && current->Concerns(info.url()));
+}
+
+void PageLoad::EngineStarted() {
+    engine_started_ = true;
+    if (origin_.id) reports_.Began(origin_.id);
+}
+
+void PageLoad::EngineEnded(const QWebEngineLoadingInfo& info) {
+    engine_ending_owed_ = false;
+    if (stage_ != Stage::Loading) return;
+    if (!origin_.id) {
+        // A page brought back: its load was reported before it was lost.
+        stage_ = Stage::Ended;
+        guard_.Ended();
+        return;
+    }
+    reports_.Began(origin_.id);  // the engine may not have said it started
+    if (abandoned_) return;      // a handler of the text moved on
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+        guard_.Ended();
+        Capture(LoadResultOf(info));
+        return;
+    }
+    // The page sent itself elsewhere: the load it left ends this way, and the
+    // one it went to ends the navigation.
+    if (!moves_.isEmpty() && info.url() != moves_.back()) return;
+    guard_.Ended();
+    stage_ = Stage::Failing;
+    QTimer::singleShot(kSupersedeGraceMs, this, [this, result = LoadResultOf(info)] {
+        if (stage_ == Stage::Failing) Fail(result);
+    });
+}
+
+void PageLoad::Moved(const QUrl& url) {
+    if (stage_ != Stage::Loading) return;
+    moves_.push_back(url);
+    guard_.Started();  // the page it goes to has its own time
+}
+
+void PageLoad::Progress(int percent) {
+    guard_.Progress(percent);
+}
+
+void PageLoad::Parsed() {
+    if (stage_ == Stage::Loading) guard_.DocumentParsed();
+}
+
+void PageLoad::FailSoon(const char* reason) {
+    guard_.Ended();
+    engine_ending_owed_ = false;
+    stage_ = Stage::Failing;
+    QTimer::singleShot(0, this, [this, reason] {
+        if (stage_ == Stage::Failing) Fail(GivenUp(reason));
+    });
+}
+
+// The document is in, the engine stays silent about the rest: the page is
+// taken as it stands.
+void PageLoad::Settled() {
+    if (stage_ != Stage::Loading) return;
+    if (!origin_.id) {
+        stage_ = Stage::Ended;
+        return;
+    }
+    reports_.Began(origin_.id);
+    if (abandoned_) return;
+    Capture({});
+}
+
+// No document by the deadline: the load is stopped and fails.
+void PageLoad::GaveUp() {
+    if (stage_ != Stage::Loading && stage_ != Stage::Downloading) return;
+    if (origin_.id) reports_.Began(origin_.id);
+    if (abandoned_) return;
+    if (stage_ == Stage::Downloading) {
+        StopDownload(GivenUp("timed out"));
+        return;
+    }
+    gave_up_ = true;
+    page_.triggerAction(QWebEnginePage::Stop);
+    Fail(GivenUp("timed out"));
+}
+
+void PageLoad::Capture(const LoadResult& result) {
+    stage_ = Stage::Capturing;
+    result_ = result;
+    const QUrl url = page_.url();
+    if (IsLocalUrl(url)) {
+        Arrive(context_.Local().ServedBytes(url).value_or(std::string()));
+        return;
+    }
+    // The engine writes the document as served, from its cache.
+    save_path_ = SaveFolder() + '/' + FileName(".html");
+    page_.save(save_path_, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
+    QTimer::singleShot(kSaveTimeoutMs, this, [this, path = save_path_] {
+        if (save_path_ == path) SaveFinished(path, false);
+    });
+}
+
+bool PageLoad::SaveFinished(const QString& path, bool ok) {
+    if (save_path_.isEmpty() || path != save_path_) return false;
+    save_path_.clear();
+    const ReadOutcome read = ok ? ReadCapped(path, limits_.document_bytes) : ReadOutcome{};
+    QFile::remove(path);
+    if (stage_ != Stage::Capturing) return true;
+    if (read.over_limit) {
+        Fail(OverLimit("page", limits_.document_bytes));
+    } else if (read.bytes && !read.bytes->empty()) {
+        Arrive(std::move(*read.bytes));
+    } else {
+        // An empty save is no document either: the page on screen stands in.
+        kit::Log("browser " + owner_name_ + ": the served document of " +
+                 origin_.url.toString().toStdString() +
+                 (read.bytes ? " was saved empty" : " could not be saved") +
+                 "; the live document stands in");
+        ReadLiveDocument();
+    }
+    return true;
+}
+
+void PageLoad::ReadLiveDocument() {
+    QPointer<PageLoad> self(this);
+    page_.toHtml([self](const QString& html) {
+        if (!self || self->stage_ != Stage::Capturing) return;
+        if (html.isEmpty()) {
+            kit::Log("browser " + self->owner_name_ + ": the live document of " +
+                     self->origin_.url.toString().toStdString() + " is empty too");
+        }
+        if (static_cast<std::uint64_t>(html.size()) > self->limits_.document_bytes) {
+            self->Fail(OverLimit("page", self->limits_.document_bytes));
+            return;
+        }
+        self->Arrive(kit::Utf8ToAnsi(html.toStdString()));
+    });
+}
+
+// A navigation to content the engine does not show (a .swf movie, a clip)
+// arrives as a download: its bytes, as the server sent them, become the
+// document, which completes like a page. A download no navigation of ours
+// led to (a page's script, a link nobody asked for) is not taken.
+bool PageLoad::TakeDownload(QWebEngineDownloadRequest* download) {
+    const bool current = stage_ == Stage::Loading || stage_ == Stage::Failing;
+    if (!origin_.asked || !current || !Concerns(download->url())) return false;
+    stage_ = Stage::Downloading;
+    download_ = download;
+    guard_.Started();
+    guard_.Downloading();
+    download->setDownloadDirectory(SaveFolder());
+    download->setDownloadFileName(FileName(".download"));
+    const std::uint64_t cap = limits_.download_bytes;
+    QObject::connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this,
+                     [this, download, cap] {
+                         if (stage_ != Stage::Downloading) return;
+                         const auto total = download->totalBytes();
+                         if (static_cast<std::uint64_t>(download->receivedBytes()) > cap ||
+                             (total > 0 && static_cast<std::uint64_t>(total) > cap)) {
+                             StopDownload(OverLimit("download", cap));
+                             return;
+                         }
+                         guard_.Downloading();
+                     });
+    QTimer::singleShot(static_cast<int>(limits_.download_ms), this, [this] {
+        if (stage_ != Stage::Downloading) return;
+        StopDownload({.failed = true,
+                      .http_status = 0,
+                      .reason = "download not done within " +
+                                std::to_string(limits_.download_ms / 1000) + " s"});
+    });
+    QObject::connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
+                     [this, download] { DownloadEnded(download); });
+    download->accept();
+    return true;
+}
+
+void PageLoad::DownloadEnded(QWebEngineDownloadRequest* download) {
+    if (!download->isFinished()) return;
+    const QString path = download->downloadDirectory() + '/' + download->downloadFileName();
+    const std::uint64_t cap = limits_.download_bytes;
+    const ReadOutcome read = download->state() == QWebEngineDownloadRequest::DownloadCompleted
+                                 ? ReadCapped(path, cap)
+                                 : ReadOutcome{};
+    QFile::remove(path);
+    if (stage_ != Stage::Downloading) return;  // stopped, given up or replaced
+    download_ = nullptr;
+    result_ = {};
+    if (read.bytes) {
+        Arrive(std::move(*read.bytes));
+        return;
+    }
+    Fail(read.over_limit
+             ? OverLimit("download", cap)
+             : LoadResult{.failed = true,
+                          .http_status = 0,
+                          .reason = "download " + download->interruptReasonString().toStdString()});
+}
+
+// The load fails before its download is cancelled: the download's own
+// ending, reported from inside cancel(), is then no longer this load's.
+void PageLoad::StopDownload(const LoadResult& why) {
+    const QPointer<QWebEngineDownloadRequest> download = download_;
+    Fail(why);
+    if (download) download->cancel();
+}
+
+void PageLoad::Arrive(std::string bytes) {
+    stage_ = Stage::Ended;
+    guard_.Ended();
+    reports_.Arrived(origin_.id, std::move(bytes), result_);
+}
+
+void PageLoad::Fail(const LoadResult& result) {
+    stage_ = Stage::Ended;
+    guard_.Ended();
+    download_ = nullptr;
+    reports_.Failed(origin_.id, result);
+}
+
+QString PageLoad::FileName(const char* extension) const {
+    return QString::number(origin_.id) + '-' + QString::fromStdString(owner_name_) + extension;
+}
+
+}  // namespace platform::qt::web
