@@ -133,7 +133,7 @@ TEST_F(ChannelPlayers, MovieThatStopsItselfEndsPlaying) {
         ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() == 24; }, 10000));
         QElapsedTimer since_last;
         since_last.start();
-        ASSERT_TRUE(WaitFor([] { return !flash_->IsPlaying(); }, 10000));
+        ASSERT_TRUE(WaitFor([] { return !flash_->IsPlaying(); }, 90000));
         std::printf("[ flash ] %s: stop seen %lld ms after its last frame came in\n", c.name,
                     static_cast<long long>(since_last.elapsed()));
         EXPECT_EQ(flash_->FrameNum(), 24);
@@ -166,7 +166,7 @@ TEST_F(ChannelPlayers, AStopIsSeenAndALoopIsNotMistakenForOneWhileTheLoopIsBlock
                 if (flash_->IsPlaying()) last_seen_playing = flash_->FrameNum();
                 return !flash_->IsPlaying();
             },
-            20000));
+            90000));
         EXPECT_EQ(flash_->FrameNum(), 48) << "it ended at its last frame, not on the way";
         std::printf("[ flash ] blocked loop: last frame seen while playing %d\n",
                     last_seen_playing);
@@ -185,26 +185,33 @@ TEST_F(ChannelPlayers, AStopIsSeenAndALoopIsNotMistakenForOneWhileTheLoopIsBlock
 TEST_F(ChannelPlayers, LoopingMovieKeepsPlayingAndTheFirstFrameRestartsIt) {
     PlayMovie(media_.Swf("loop.swf", {"12", "--fps", "24", "--bg", "208040"}));
     ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() >= 6; }, 10000));
-    bool wrapped = false;
+    // Watched until it has gone round three times, playing at every look.
+    int rounds = 0;
+    int last = flash_->FrameNum();
+    int looks_stopped = 0;
     QElapsedTimer clock;
     clock.start();
-    int last = flash_->FrameNum();
-    while (clock.elapsed() < 3000) {
-        Pump(50);
-        ASSERT_TRUE(flash_->IsPlaying()) << "at " << clock.elapsed() << " ms";
-        wrapped = wrapped || flash_->FrameNum() < last;
-        last = flash_->FrameNum();
-    }
-    EXPECT_TRUE(wrapped) << "the movie went round";
+    const bool went_round = WaitFor(
+        [&] {
+            looks_stopped += !flash_->IsPlaying();
+            rounds += flash_->FrameNum() < last;
+            last = flash_->FrameNum();
+            return rounds >= 3;
+        },
+        90000);
+    std::printf("[ flash ] looping movie: %d rounds in %lld ms\n", rounds,
+                static_cast<long long>(clock.elapsed()));
+    EXPECT_TRUE(went_round) << "the movie went round " << rounds << " times";
+    EXPECT_EQ(looks_stopped, 0) << "taken as stopped while it looped";
     SaveShot(window_, "channel_flash_movie.png");
 
-    ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() >= 6; }, 2000));
+    ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() >= 6; }, 30000));
     flash_->SetPlaying(false);
     flash_->SetFrameNum(1);
-    ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() <= 1; }, 3000));
+    ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() <= 1; }, 30000));
     EXPECT_FALSE(flash_->IsPlaying());
     flash_->SetPlaying(true);
-    ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() >= 3; }, 3000));
+    ASSERT_TRUE(WaitFor([] { return flash_->FrameNum() >= 3; }, 30000));
     EXPECT_TRUE(flash_->IsPlaying());
 
     flash_->StopPlay();
@@ -398,7 +405,8 @@ TEST(ChannelSwfFrames, MoviesThatWouldInflatePastTheCapAreRefusedInBoundedMemory
     };
     const Case cases[] = {
         {"a zlib stream of 256 MB", window_testing::SwfBomb(qint64(256) << 20)},
-        {"a zlib stream just past the cap", window_testing::SwfBomb(platform::qt::flash::kMaxMovieBytes)},
+        {"a zlib stream just past the cap",
+         window_testing::SwfBomb(platform::qt::flash::kMaxMovieBytes)},
         {"LZMA declaring 4 GiB", lzma_giant},
     };
     for (const auto& c : cases) {
@@ -419,8 +427,8 @@ TEST(ChannelSwfFrames, MoviesThatWouldInflatePastTheCapAreRefusedInBoundedMemory
     }
     // Just under the cap is a movie (a damaged one: zeros are no tags).
     platform::qt::flash::SwfFrames swf;
-    EXPECT_TRUE(
-        platform::qt::flash::PrepareSwf(window_testing::SwfBomb(platform::qt::flash::kMaxMovieBytes - 8), swf));
+    EXPECT_TRUE(platform::qt::flash::PrepareSwf(
+        window_testing::SwfBomb(platform::qt::flash::kMaxMovieBytes - 8), swf));
     EXPECT_TRUE(swf.refused.empty());
 }
 

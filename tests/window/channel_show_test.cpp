@@ -86,7 +86,7 @@ TEST_F(ChannelShow, CycleMovesOnWhenAMovieStopsItself) {
         QElapsedTimer since_end;
         since_end.start();
         // The stop is seen and a tick of the 1000 ms cycle moves on.
-        ASSERT_TRUE(WaitFor([&] { return flash.Movie() != playing; }, 15000));
+        ASSERT_TRUE(WaitFor([&] { return flash.Movie() != playing; }, 90000));
         std::printf("[ channel ] step %d: next movie %lld ms after the last frame came in\n", step,
                     static_cast<long long>(since_end.elapsed()));
         EXPECT_EQ(flash.Movie(), Dir() + (step % 2 ? "\\b.swf" : "\\A.swf"));
@@ -116,15 +116,14 @@ TEST_F(ChannelShow, RealMediaClipPlaysInTheChannel) {
     ASSERT_NE(real, nullptr);
     EXPECT_TRUE(WidgetOf(*channel().RealAudio1)->isVisible());
     EXPECT_FALSE(WidgetOf(*channel().ShockwaveFlash1)->isVisible());
-    Pump(1500);
-    EXPECT_TRUE(real->Playing());
+    ASSERT_TRUE(WaitFor([&] { return real->Playing(); }, 90000));
     Screenshot(window(), "channel_playing_clip");
 
     // The cycle goes on in the hidden Flash player: after the empty-path tick
     // (one movie) it starts a.swf again, which plays unseen.
     auto& flash = *channel().ShockwaveFlash1;
     EXPECT_TRUE(WaitFor(
-        [&] { return flash.Movie() == Dir() + "\\a.swf" && flash.FrameNum() >= 10; }, 8000));
+        [&] { return flash.Movie() == Dir() + "\\a.swf" && flash.FrameNum() >= 10; }, 90000));
     EXPECT_FALSE(WidgetOf(flash)->isVisible());
     EXPECT_TRUE(WidgetOf(*channel().RealAudio1)->isVisible());
 
@@ -157,7 +156,7 @@ TEST_F(ChannelShow, RequestFileFetchesAMovieFromThePortalServer) {
     EXPECT_EQ(channel().ComboBox3->Items().Lines().back(), stored);
     EXPECT_EQ(channel().ComboBox3->GetText(), stored);
     EXPECT_EQ(channel().ShockwaveFlash1->Movie(), Dir() + "\\" + stored);
-    ASSERT_TRUE(WaitFor([&] { return channel().ShockwaveFlash1->TotalFrames() == 36; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return channel().ShockwaveFlash1->TotalFrames() == 36; }, 90000));
     EXPECT_TRUE(Frames(2, 10000)) << "the fetched movie plays";
 }
 

@@ -101,8 +101,9 @@ TEST_F(ShowTest, LeftAloneItShowsTheHeadlinesThenArticlesInTurn) {
 }
 
 // The channel window over the scroll display: the page nobody can see keeps
-// scrolling at its pace. 200 steps take about 3 s at one step each 15 ms; a
-// page throttled to one step a second would need over three minutes.
+// scrolling at its pace. 600 steps take about 10 s at one step each 15 ms,
+// longer on a busy machine; a page throttled to one step a second needs ten
+// minutes, past the wait's time-out.
 TEST_F(ShowTest, AScrollPageCoveredByTheChannelWindowKeepsItsPace) {
     StartProgram();
     TForm1& form = *app::Form1;
@@ -133,10 +134,10 @@ TEST_F(ShowTest, AScrollPageCoveredByTheChannelWindowKeepsItsPace) {
     const std::size_t covered_from = log.entries.size();
     QElapsedTimer covered;
     covered.start();
-    EXPECT_TRUE(WaitFor([&] { return steps_since(covered_from) >= 200; }, 60000))
+    EXPECT_TRUE(WaitFor([&] { return steps_since(covered_from) >= 600; }, 200000))
         << steps_since(covered_from) << " steps while covered";
-    std::printf("[ show ] 200 scroll steps under the channel window in %lld ms\n",
-                static_cast<long long>(covered.elapsed()));
+    std::printf("[ show ] %d scroll steps under the channel window in %lld ms\n",
+                steps_since(covered_from), static_cast<long long>(covered.elapsed()));
     Screenshot(main_window, "show_covered_by_channel");
 }
 

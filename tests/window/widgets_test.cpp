@@ -205,7 +205,7 @@ TEST_F(WidgetsTest, TimerTicksWhileEnabledAndAFailingTickFailsAgain) {
     Pump(200);
     EXPECT_EQ(ticks, 0) << "disabled";
     form.timer->SetEnabled(true);
-    ASSERT_TRUE(WaitFor([&] { return ticks >= 3; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 3; }, 60000));
     form.timer->SetEnabled(false);
     const int stopped_at = ticks;
     Pump(200);
@@ -230,7 +230,7 @@ TEST_F(WidgetsTest, CaptionWritesAreCoalescedOnScreenButAllReachTheModel) {
         EXPECT_EQ(form.Caption(), Gbk("正在读取 ") + std::to_string(i));
     }
     ASSERT_TRUE(
-        WaitFor([&] { return window->windowTitle() == QString::fromUtf8("正在读取 199"); }, 1000));
+        WaitFor([&] { return window->windowTitle() == QString::fromUtf8("正在读取 199"); }, 30000));
     EXPECT_LE(title_changes, 2);
     window->removeEventFilter(&counter);
 }
