@@ -298,21 +298,22 @@ TEST_F(BrowserTest, PageTimersBelow15MsRunAt15Ms) {
 }
 
 TEST_F(BrowserTest, HiddenViewKeepsFullTimerSpeed) {
-    // 40 ticks of 50 ms: about 2 s at full speed, 40 s at the one tick a
-    // second of a throttled hidden view. The wait ends long before that.
+    // 600 ticks of 20 ms: about 12 s at full speed, 600 s at the one tick a
+    // second of a throttled hidden view; the wait gives up at 200 s, which a
+    // busy machine does not reach at full speed.
     WriteLocalPage("c:\\interval.htm",
                    "<html><body><script>"
                    "var n = 0; window.status = 'start';"
                    "var id = setInterval(function () { n++;"
-                   " if (n == 40) { clearInterval(id); window.status = 'done'; } }, 50);"
+                   " if (n == 600) { clearInterval(id); window.status = 'done'; } }, 20);"
                    "</script></body></html>");
     Navigate("c:\\interval.htm");
     ASSERT_TRUE(WaitForStatus("start"));
     form->Hide();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(WaitForStatus("done", 20000)) << "the hidden page's timer is throttled";
-    std::printf("[ timers ] 40 ticks of 50 ms in a hidden view: %lld ms\n",
+    EXPECT_TRUE(WaitForStatus("done", 200000)) << "the hidden page's timer is throttled";
+    std::printf("[ timers ] 600 ticks of 20 ms in a hidden view: %lld ms\n",
                 static_cast<long long>(clock.elapsed()));
 }
 
