@@ -1,7 +1,5 @@
 #include "controls/browser_contract.h"
 
-#include <algorithm>
-
 #include "kit/application.h"
 #include "kit/files.h"
 #include "kit/show_log.h"
@@ -126,11 +124,6 @@ PopupWindows::WindowId PopupWindows::Admit() {
     }
     open_.push_back(++last_id_);
     return last_id_;
-}
-
-std::size_t PopupWindows::OpenCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        open_.begin(), open_.end(), [this](WindowId id) { return host_.IsOpen(id); }));
 }
 
 }  // namespace controls

@@ -95,7 +95,6 @@ class PopupWindows {
 
     // Makes room for one more window (closing the oldest) and returns its id.
     WindowId Admit();
-    std::size_t OpenCount() const;
 
   private:
     Host& host_;

@@ -189,7 +189,7 @@ TEST(PopupWindows, AtMostFourAreOpenTheOldestGoesFirst) {
         ids.push_back(popups.Admit());
         desktop.open.insert(ids.back());
     }
-    EXPECT_EQ(popups.OpenCount(), PopupWindows::kMaxOpen);
+    EXPECT_EQ(desktop.open.size(), PopupWindows::kMaxOpen);
     EXPECT_EQ(desktop.closed, (std::vector{ids[0], ids[1]}));
     EXPECT_EQ(kit::CurrentShowStats().Count(kit::ShowEvent::PopupClosed), before + 2);
 
@@ -197,7 +197,7 @@ TEST(PopupWindows, AtMostFourAreOpenTheOldestGoesFirst) {
     desktop.open.erase(ids[3]);
     desktop.open.insert(popups.Admit());
     EXPECT_EQ(desktop.closed.size(), 2u);
-    EXPECT_EQ(popups.OpenCount(), PopupWindows::kMaxOpen);
+    EXPECT_EQ(desktop.open.size(), PopupWindows::kMaxOpen);
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ class LoadGuard {
     void Downloading();
     // The load ended, one way or another.
     void Ended();
-    bool Watching() const { return watching_; }
 
     // A page at 100% whose engine stays silent completes after this.
     static constexpr int kSettleAfterProgressMs = 3000;

@@ -54,7 +54,6 @@ class WebContext : private controls::PopupWindows::Host {
     // A new pop-up window, shown, the oldest closed when there would be too
     // many; the page the opener's request loads into.
     QWebEnginePage* OpenPopup();
-    std::size_t OpenPopups() const { return popups_.OpenCount(); }
 
     // True when the user pressed a button or key within the last moments: a
     // new window asked for then is the user's own.
