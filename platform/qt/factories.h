@@ -15,7 +15,9 @@ std::unique_ptr<controls::TWebBrowser> MakeWebBrowser(kit::TForm* owner, kit::Te
 }  // namespace platform::qt::web
 
 namespace platform::qt::flash {
-std::unique_ptr<controls::TShockwaveFlash> MakeShockwaveFlash(kit::TForm* owner, kit::Text name);
+class FlashContext;
+std::unique_ptr<controls::TShockwaveFlash> MakeShockwaveFlash(kit::TForm* owner, kit::Text name,
+                                                              FlashContext& context);
 }  // namespace platform::qt::flash
 
 namespace platform::qt::media {

@@ -13,6 +13,7 @@
 #include "kit/application.h"
 #include "platform/qt/desktop/x11_desktop.h"
 #include "platform/qt/factories.h"
+#include "platform/qt/flash/flash_context.h"
 #include "platform/qt/web/web_context.h"
 #include "platform/qt/widgets/form_window.h"
 #include "platform/qt/widgets/look.h"
@@ -165,7 +166,8 @@ std::unique_ptr<controls::TWebBrowser> QtPlatform::CreateWebBrowser(TForm* owner
 
 std::unique_ptr<controls::TShockwaveFlash> QtPlatform::CreateShockwaveFlash(TForm* owner,
                                                                             Text name) {
-    return flash::MakeShockwaveFlash(owner, std::move(name));
+    if (!flash_) flash_ = std::make_unique<flash::FlashContext>();
+    return flash::MakeShockwaveFlash(owner, std::move(name), *flash_);
 }
 
 std::unique_ptr<controls::TRealAudio> QtPlatform::CreateRealAudio(TForm* owner, Text name) {

@@ -28,6 +28,9 @@ using kit::Text;
 using kit::TForm;
 using kit::WindowId;
 
+namespace flash {
+class FlashContext;
+}
 namespace web {
 class WebContext;
 }
@@ -94,6 +97,8 @@ class QtPlatform : public Platform {
     std::unique_ptr<QTimer> error_box_close_;
     // What the browsers share, made with the first browser.
     std::unique_ptr<web::WebContext> web_;
+    // What the Flash players share, made with the first player.
+    std::unique_ptr<flash::FlashContext> flash_;
 };
 
 }  // namespace platform::qt

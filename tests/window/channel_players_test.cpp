@@ -84,7 +84,11 @@ void SaveShot(QWidget* widget, const QString& name) {
 class ChannelPlayers : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        flash_ = platform::qt::flash::MakeShockwaveFlash(nullptr, "ShockwaveFlash1").release();
+        // The players' shared profile, as the platform would make it.
+        flash_context_ = new platform::qt::flash::FlashContext();
+        flash_ =
+            platform::qt::flash::MakeShockwaveFlash(nullptr, "ShockwaveFlash1", *flash_context_)
+                .release();
         auto* provider = dynamic_cast<platform::qt::flash::FlashPlayer*>(flash_);
         window_ = new QWidget();
         window_->setGeometry(40, 40, 679, 491);
@@ -97,6 +101,7 @@ class ChannelPlayers : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         delete flash_;
+        delete flash_context_;
         delete window_;
     }
     // What the channel's "播" does with a movie.
@@ -107,11 +112,13 @@ class ChannelPlayers : public ::testing::Test {
         flash_->Play();
         flash_->SetPlaying(true);
     }
+    static platform::qt::flash::FlashContext* flash_context_;
     static controls::TShockwaveFlash* flash_;
     static QWidget* window_;
     Media media_;
 };
 
+platform::qt::flash::FlashContext* ChannelPlayers::flash_context_ = nullptr;
 controls::TShockwaveFlash* ChannelPlayers::flash_ = nullptr;
 QWidget* ChannelPlayers::window_ = nullptr;
 

@@ -5,8 +5,10 @@
 // Ruffle's files and its own movies.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -203,7 +205,8 @@ TEST_F(LocalFilesTest, OnlyFilesUnderTheDriveRootOpenAndEachRefusalIsLoggedOnce)
 
 TEST_F(LocalFilesTest, TheFlashPlayersPageReadsOnlyRufflesFilesAndItsMovies) {
     PlantFiles();
-    auto flash = platform::qt::flash::MakeShockwaveFlash(nullptr, "ShockwaveFlash1");
+    platform::qt::flash::FlashContext context;  // outlives the player
+    auto flash = platform::qt::flash::MakeShockwaveFlash(nullptr, "ShockwaveFlash1", context);
     auto* player = dynamic_cast<platform::qt::flash::FlashPlayer*>(flash.get());
     auto* view = dynamic_cast<QWebEngineView*>(player->Widget());
     ASSERT_NE(view, nullptr);
@@ -272,6 +275,56 @@ TEST_F(LocalFilesTest, TheFlashPlayersPageReadsOnlyRufflesFilesAndItsMovies) {
                 << how << c.url;
         }
     }
+}
+
+// Each player's page reads its own folders while it lives: a folder two of
+// them share (Ruffle's) stays readable until the last one goes. The profile
+// outlives every page on it, also a page that outlives the context.
+TEST_F(LocalFilesTest, TheFlashPlayersReadTheirFoldersWhileTheirPagesLive) {
+    using platform::qt::flash::FlashContext;
+    const fs::path scratch = kit::DriveRoot().parent_path();
+    for (const char* folder : {"ruffle", "movies-1", "movies-2"}) {
+        fs::create_directories(scratch / folder);
+        ASSERT_TRUE(kit::WriteFileBytes((scratch / folder / "file").string(), folder));
+    }
+    ASSERT_TRUE(kit::WriteFileBytes((scratch / "outside.txt").string(), kOutsideSecret));
+    auto context = std::make_unique<FlashContext>();
+    const QPointer<QWebEngineProfile> profile = context->Profile();
+    auto* first = new QWebEnginePage(profile);
+    auto* second = new QWebEnginePage(profile);
+    context->Adopt(first, {scratch / "ruffle", scratch / "movies-1"});
+    context->Adopt(second, {scratch / "ruffle", scratch / "movies-2"});
+
+    struct Case {
+        const char* file;
+        bool with_both;
+        bool with_second;
+    };
+    const Case cases[] = {
+        {"ruffle/file", true, true},
+        {"movies-1/file", true, false},
+        {"movies-2/file", true, true},
+        {"outside.txt", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(context->Readable(scratch / c.file), c.with_both) << c.file;
+    }
+    context->Release(first);
+    delete first;
+    for (const auto& c : cases) {
+        EXPECT_EQ(context->Readable(scratch / c.file), c.with_second) << c.file;
+    }
+
+    // The second page outlives its context: the profile stays for it.
+    context.reset();
+    EXPECT_FALSE(profile.isNull());
+    delete second;
+
+    // With no page left, the profile goes with the context.
+    auto alone = std::make_unique<FlashContext>();
+    const QPointer<QWebEngineProfile> alone_profile = alone->Profile();
+    alone.reset();
+    EXPECT_TRUE(alone_profile.isNull());
 }
 
 }  // namespace

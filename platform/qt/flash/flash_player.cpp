@@ -1,7 +1,9 @@
 #include "platform/qt/flash/flash_player.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,14 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include "kit/application.h"
 #include "kit/files.h"
-#include "kit/servable_path.h"
 #include "kit/show_log.h"
 #include "platform/qt/factories.h"
 #include "platform/qt/flash/flash_host_page.h"
@@ -30,45 +29,6 @@ using web::DescribeRendererEnd;
 using web::LogRendererPidOf;
 
 namespace {
-
-// The folders whose files the players' pages may read: Ruffle's own, and
-// each player's folder of prepared movies.
-std::vector<std::filesystem::path>& ReadableFolders() {
-    static std::vector<std::filesystem::path> folders;
-    return folders;
-}
-
-bool Readable(const QUrl& url) {
-    const std::filesystem::path path = QFile::encodeName(url.toLocalFile()).toStdString();
-    return std::any_of(ReadableFolders().begin(), ReadableFolders().end(),
-                       [&](const auto& folder) { return kit::ServablePath(folder, path); });
-}
-
-// Only the player's own local files (and what the page makes itself) may be
-// loaded: a movie can neither reach the network nor read other files.
-class LocalOnly : public QWebEngineUrlRequestInterceptor {
-  public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QUrl url = info.requestUrl();
-        const QString scheme = url.scheme();
-        const bool allowed = scheme == "file"
-                                 ? Readable(url)
-                                 : scheme == "data" || scheme == "blob" || scheme == "about";
-        if (!allowed) info.block(true);
-    }
-};
-
-// One off-the-record profile for the Flash player, apart from the browsers'.
-QWebEngineProfile* FlashProfile() {
-    static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile(QCoreApplication::instance());
-        p->setUrlRequestInterceptor(new LocalOnly(p));
-        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        return p;
-    }();
-    return profile;
-}
 
 class FlashPage : public QWebEnginePage {
   public:
@@ -123,13 +83,13 @@ constexpr qint64 kLatestReportMs = 10000;
 
 }  // namespace
 
-FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
-    : TShockwaveFlash(owner, std::move(name)) {
+FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name, FlashContext& context)
+    : TShockwaveFlash(owner, std::move(name)), context_(&context) {
     clock_.start();
     view_ = new QWebEngineView();
     view_->setContextMenuPolicy(Qt::NoContextMenu);  // Ruffle draws its own menu
     view_->setAttribute(Qt::WA_OpaquePaintEvent);    // the movie fills the view
-    page_ = new FlashPage(FlashProfile(), view_, [this](const QString& line) { Report(line); });
+    page_ = new FlashPage(context.Profile(), view_, [this](const QString& line) { Report(line); });
     auto* settings = page_->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
@@ -139,15 +99,17 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
     view_->setPage(page_);
     LogRendererPidOf(page_, *this);
 
+    // The page may read Ruffle's files and the movies prepared for it.
+    std::vector<std::filesystem::path> readable;
     const QString ruffle = RuffleDir();
     if (ruffle.isEmpty()) {
         kit::Log("Flash player: Ruffle not found (run npm ci, or set NEWSTV_RUFFLE_DIR)");
     } else {
-        readable_.push_back(QFile::encodeName(ruffle).toStdString());
+        readable.push_back(QFile::encodeName(ruffle).toStdString());
         kit::Log("Flash player: Ruffle from " + ruffle.toStdString());
     }
-    readable_.push_back(QFile::encodeName(movies_.path()).toStdString());
-    ReadableFolders().insert(ReadableFolders().end(), readable_.begin(), readable_.end());
+    readable.push_back(QFile::encodeName(movies_.path()).toStdString());
+    context.Adopt(page_, std::move(readable));
     QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, view_,
                      [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
                          RendererEnded(status, code);
@@ -168,13 +130,8 @@ FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name)
 
 FlashPlayer::~FlashPlayer() {
     pulse_.stop();
+    if (context_) context_->Release(page_);
     delete view_.data();  // the page goes with it, before the shared profile
-    // One entry each: Ruffle's folder stays readable for the other players.
-    auto& folders = ReadableFolders();
-    for (const auto& folder : readable_) {
-        const auto it = std::find(folders.begin(), folders.end(), folder);
-        if (it != folders.end()) folders.erase(it);
-    }
 }
 
 QWidget* FlashPlayer::Widget() {
@@ -330,8 +287,9 @@ void FlashPlayer::SetFrameNum(int frame) {
     LoadMovie();
 }
 
-std::unique_ptr<TShockwaveFlash> MakeShockwaveFlash(kit::TForm* owner, kit::Text name) {
-    return std::make_unique<FlashPlayer>(owner, std::move(name));
+std::unique_ptr<TShockwaveFlash> MakeShockwaveFlash(kit::TForm* owner, kit::Text name,
+                                                    FlashContext& context) {
+    return std::make_unique<FlashPlayer>(owner, std::move(name), context);
 }
 
 }  // namespace platform::qt::flash

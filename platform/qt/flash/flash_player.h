@@ -7,15 +7,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include "controls/shockwave_flash.h"
 #include "kit/refused_files.h"
+#include "platform/qt/flash/flash_context.h"
 #include "platform/qt/flash/flash_frame_watch.h"
 #include "platform/qt/widgets/widget_provider.h"
 
@@ -28,7 +27,7 @@ using controls::TShockwaveFlash;
 
 class FlashPlayer : public TShockwaveFlash, public widgets::WidgetProvider {
   public:
-    FlashPlayer(kit::TForm* owner, kit::Text name);
+    FlashPlayer(kit::TForm* owner, kit::Text name, FlashContext& context);
     ~FlashPlayer() override;
 
     QWidget* Widget() override;
@@ -58,14 +57,14 @@ class FlashPlayer : public TShockwaveFlash, public widgets::WidgetProvider {
     void Run(const QString& script);
     std::int64_t Now() const { return clock_.elapsed(); }
 
+    // Gone only when the platform ends before its players.
+    QPointer<FlashContext> context_;
     QPointer<QWebEngineView> view_;
     QWebEnginePage* page_ = nullptr;
     QTimer pulse_;
     QTimer engine_deadline_;  // the host page must report its engine ready
     QElapsedTimer clock_;
     QTemporaryDir movies_;
-    // The folders this player's page may read (Ruffle's, movies_).
-    std::vector<std::filesystem::path> readable_;
     FrameWatch watch_;
     // Movies refused for their size, by file, size and time of change: the
     // cycle passes them without reading them again until they change, also
