@@ -11,7 +11,8 @@
 #
 #   bash bench/footprint.sh [SECONDS]     (default 240; a 30 s warm-up comes first)
 #
-# Needs a built program (bash scripts/build.sh). The demo servers use their
+# FOOTPRINT_CHROMIUM=0 measures newstv alone (to compare two builds or two
+# settings of it). Needs a built program (bash scripts/build.sh). The demo servers use their
 # usual ports (18080-18082); one already listening is used as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,7 +46,9 @@ runs=${FOOTPRINT_RUNS:-plain movie}
 python3 tools/mkswf.py "$work/loop.swf" 48 --fps 24 --bg 3060c0 >/dev/null
 
 have_chromium=true
-if ! command -v chromium >/dev/null 2>&1; then
+if [ "${FOOTPRINT_CHROMIUM:-1}" = 0 ]; then
+  have_chromium=false
+elif ! command -v chromium >/dev/null 2>&1; then
   have_chromium=false
   echo "footprint: Chromium is not installed, so there is nothing to compare with;"
   echo "           apt install chromium   (it is not a dependency of newstv)"
