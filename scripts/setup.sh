@@ -10,6 +10,8 @@ packages=(
   g++ clang cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin
+  # the QML web view bench/view_paths weighs (WorkerScript: its import lacks the dependency)
+  qml6-module-qtwebengine qml6-module-qtqml-workerscript
   libmpv-dev libx11-dev libxss-dev libxext-dev
   xvfb xauth x11-utils xdotool curl imagemagick
   fonts-wqy-zenhei
