@@ -12,8 +12,9 @@
 #   bash bench/footprint.sh [SECONDS]     (default 240; a 30 s warm-up comes first)
 #
 # FOOTPRINT_CHROMIUM=0 measures newstv alone (to compare two builds or two
-# settings of it). Needs a built program (bash scripts/build.sh). The demo servers use their
-# usual ports (18080-18082); one already listening is used as it is.
+# settings of it). Needs a built program (bash scripts/build.sh). The demo
+# servers use their usual ports (18080-18082); one already listening is used
+# as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

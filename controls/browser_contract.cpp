@@ -74,16 +74,12 @@ bool BrowserContract::Announce(LoadId id) {
     return IsCurrent(id);
 }
 
-void BrowserContract::DocumentArrived(LoadId id, std::string bytes, const LoadResult& result) {
-    Complete(id, std::move(bytes), result);
-}
-
 void BrowserContract::LoadFailed(LoadId id, const LoadResult& result) {
     if (!IsCurrent(id)) return;
-    Complete(id, ErrorDocument(load_->address), result);
+    DocumentArrived(id, ErrorDocument(load_->address), result);
 }
 
-void BrowserContract::Complete(LoadId id, std::string bytes, const LoadResult& result) {
+void BrowserContract::DocumentArrived(LoadId id, std::string bytes, const LoadResult& result) {
     if (!Announce(id)) return;
     const WideText address = load_->address;
     load_.reset();

@@ -67,7 +67,6 @@ class BrowserContract : public TWebBrowser {
     };
     LoadId Begin(const WideText& address);
     bool Announce(LoadId id);
-    void Complete(LoadId id, std::string bytes, const LoadResult& result);
 
     LoadId last_id_ = 0;
     std::optional<Load> load_;

@@ -8,7 +8,6 @@
 namespace platform::sim {
 
 using controls::BrowserContract;
-using kit::WindowId;
 
 namespace {
 
@@ -110,15 +109,16 @@ void SimWebBrowser::Loaded(LoadId id, const Text& address, const SimPage& page) 
     const LoadResult result = LoadResultOf(page);
     // One completion for the page, frames or not, as the real control has;
     // the page's own scripts run on the document it completed with.
-    platform_.Post(0, [this, id, result, address, bytes = page.bytes,
-                       unreachable = page.unreachable] {
-        if (unreachable) {
-            LoadFailed(id, result);
-        } else {
-            DocumentArrived(id, bytes, result);
-        }
-        if (platform_.Web().OnPageLoaded) platform_.Web().OnPageLoaded(*this, address);
-    });
+    platform_.Post(0,
+                   [this, id, result, address, bytes = page.bytes, unreachable = page.unreachable] {
+                       if (unreachable) {
+                           LoadFailed(id, result);
+                       } else {
+                           DocumentArrived(id, bytes, result);
+                       }
+                       if (platform_.Web().OnPageLoaded)
+                           platform_.Web().OnPageLoaded(*this, address);
+                   });
     for (const auto& [after_ms, text] : page.statuses) {
         platform_.Post(after_ms, [this, id, text = text] {
             if (id == load_) StatusText(kit::ToWide(text));

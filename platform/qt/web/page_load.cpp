@@ -117,11 +117,7 @@ void PageLoad::EngineEnded(const QWebEngineLoadingInfo& info) {
     // The page sent itself elsewhere: the load it left ends this way, and the
     // one it went to ends the navigation.
     if (!moves_.isEmpty() && info.url() != moves_.back()) return;
-    guard_.Ended();
-    stage_ = Stage::Failing;
-    QTimer::singleShot(kSupersedeGraceMs, this, [this, result = LoadResultOf(info)] {
-        if (stage_ == Stage::Failing) Fail(result);
-    });
+    FailAfter(kSupersedeGraceMs, LoadResultOf(info));
 }
 
 void PageLoad::Moved(const QUrl& url) {
@@ -139,11 +135,17 @@ void PageLoad::Parsed() {
 }
 
 void PageLoad::FailSoon(const char* reason) {
-    guard_.Ended();
     engine_ending_owed_ = false;
+    FailAfter(0, GivenUp(reason));
+}
+
+// The load fails after ms unless something took it over meanwhile (a
+// download, a replacing load).
+void PageLoad::FailAfter(int ms, const LoadResult& result) {
+    guard_.Ended();
     stage_ = Stage::Failing;
-    QTimer::singleShot(0, this, [this, reason] {
-        if (stage_ == Stage::Failing) Fail(GivenUp(reason));
+    QTimer::singleShot(ms, this, [this, result] {
+        if (stage_ == Stage::Failing) Fail(result);
     });
 }
 

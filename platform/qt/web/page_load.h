@@ -86,6 +86,7 @@ class PageLoad : public QObject {
     void ReadLiveDocument();
     void Arrive(std::string bytes);
     void Fail(const LoadResult& result);
+    void FailAfter(int ms, const LoadResult& result);
     void DownloadEnded(QWebEngineDownloadRequest* download);
     void StopDownload(const LoadResult& why);
     QString FileName(const char* extension) const;

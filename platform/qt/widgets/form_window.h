@@ -16,10 +16,7 @@
 
 namespace platform::qt::widgets {
 
-using kit::ModelObserver;
-using kit::Prop;
-using kit::TComponent;
-using kit::TControl;
+// ModelObserver, Prop, TComponent and TControl come with control_bindings.h.
 using kit::TForm;
 
 class FormWindow : public QWidget, public ModelObserver {
