@@ -109,7 +109,11 @@ bool BrowserContract::WindowRequested(bool from_user) {
 }
 
 PopupWindows::WindowId PopupWindows::Admit() {
-    std::erase_if(open_, [this](WindowId id) { return !host_.IsOpen(id); });
+    std::erase_if(open_, [this](WindowId id) {
+        if (host_.IsOpen(id)) return false;
+        host_.Forget(id);
+        return true;
+    });
     while (open_.size() >= kMaxOpen) {
         const WindowId oldest = open_.front();
         open_.pop_front();

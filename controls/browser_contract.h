@@ -89,6 +89,9 @@ class PopupWindows {
         virtual bool IsOpen(WindowId id) const = 0;
         virtual kit::Text TitleOf(WindowId id) const = 0;
         virtual void Close(WindowId id) = 0;
+        // The window closed by other means (the user, the page, the pop-up
+        // closer): what the host keeps of it can go.
+        virtual void Forget(WindowId id) = 0;
     };
     explicit PopupWindows(Host& host) : host_(host) {}
 

@@ -62,6 +62,7 @@ class SimWeb : private controls::PopupWindows::Host {
     bool IsOpen(WindowId id) const override;
     Text TitleOf(WindowId id) const override;
     void Close(WindowId id) override;
+    void Forget(WindowId id) override { popup_windows_.erase(id); }
 
     SimPlatform& platform_;
     std::map<Text, SimPage> pages_;

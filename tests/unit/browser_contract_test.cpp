@@ -176,8 +176,10 @@ class Desktop : public PopupWindows::Host {
         open.erase(id);
         closed.push_back(id);
     }
+    void Forget(PopupWindows::WindowId id) override { forgotten.push_back(id); }
     std::set<PopupWindows::WindowId> open;
     std::vector<PopupWindows::WindowId> closed;
+    std::vector<PopupWindows::WindowId> forgotten;
 };
 
 TEST(PopupWindows, AtMostFourAreOpenTheOldestGoesFirst) {
@@ -197,6 +199,7 @@ TEST(PopupWindows, AtMostFourAreOpenTheOldestGoesFirst) {
     desktop.open.erase(ids[3]);
     desktop.open.insert(popups.Admit());
     EXPECT_EQ(desktop.closed.size(), 2u);
+    EXPECT_EQ(desktop.forgotten, (std::vector{ids[3]}));  // nothing is kept of it any more
     EXPECT_EQ(desktop.open.size(), PopupWindows::kMaxOpen);
 }
 

@@ -69,6 +69,7 @@ class WebContext : private controls::PopupWindows::Host {
     bool IsOpen(WindowId id) const override;
     kit::Text TitleOf(WindowId id) const override;
     void Close(WindowId id) override;
+    void Forget(WindowId id) override { popup_windows_.erase(id); }
 
     QWebEngineProfile* profile_;
     std::unique_ptr<LocalPages> local_;
