@@ -3,8 +3,8 @@
 # under Xvfb and samples its whole process tree (PSS from smaps_rollup, CPU
 # time from /proc) every few seconds; then, when Chromium is installed, runs
 # Chromium in kiosk mode the same way on one page holding the same four
-# documents (advert strip, a composed scroll page reloading every 30 s, the
-# headline page, the channel page), and prints both side by side, the ratios,
+# documents (advert strip, the composed scroll page at the show's pace and
+# taken again when it has ended, the headline page, the channel page), and prints both side by side, the ratios,
 # and newstv's processes by role. It does this twice: without a movie in the
 # channel folder, and with a looping movie (Chromium's page then holds the
 # same movie through the same Ruffle files where the channel's player is).
@@ -100,6 +100,38 @@ for run in $runs; do
     # The same documents newstv showed: its composed scroll page and headline page.
     drive="$rundir/data/newstv/drives/c"
     cp "$drive/WINDOWS/Temporary Internet Files/content.ie5/ttqiv.htm" "$rundir/scroll.htm"
+    # Chromium runs it at the pace newstv gives pages (timer delays of at
+    # least 15 ms, where Chromium's own floor is 4 ms and would scroll an
+    # article four times as fast, then leave the frame still for the rest of
+    # its time) and tells the page when the article has ended, so the next one
+    # comes as it does in the show.
+    python3 - "$rundir/scroll.htm" <<'EOF3'
+import re, sys
+path = sys.argv[1]
+page = open(path, "rb").read()
+pace = b"""<script>
+(function () {
+  var later = window.setTimeout;
+  window.setTimeout = function (handler, delay) {
+    var args = Array.prototype.slice.call(arguments);
+    if (!(Number(delay) >= 15)) args[1] = 15;
+    return later.apply(window, args);
+  };
+  var status = '';
+  Object.defineProperty(window, 'status', {
+    get: function () { return status; },
+    set: function (value) {
+      status = String(value);
+      if (status === 'readok...end') parent.postMessage('article-ended', '*');
+    }
+  });
+})();
+</script>
+"""
+head = re.search(rb"<head[^>]*>", page, re.I)
+at = head.end() if head else 0
+open(path, "wb").write(page[:at] + pace + page[at:])
+EOF3
     cp "$drive/autonews" "$rundir/autonews.htm"
     movie_frame=""
     if [ "$run" = movie ]; then
@@ -117,8 +149,18 @@ iframe { position: absolute; border: 0; }
 <iframe id="channel" src="http://127.0.0.1:18081/indexauto.html" style="left:800px;top:520px;width:725px;height:120px"></iframe>
 $movie_frame
 <script>
-// A new article every 30 s, as the show takes one.
-setInterval(function () { document.getElementById("scroll").src = "scroll.htm?" + Date.now(); }, 30000);
+// The next article when one has scrolled to its end, as the show takes it
+// (and after 60 s at the latest).
+var next = null;
+function nextArticle() {
+  clearTimeout(next);
+  document.getElementById("scroll").src = "scroll.htm?" + Date.now();
+  next = setTimeout(nextArticle, 60000);
+}
+window.addEventListener("message", function (event) {
+  if (event.data === "article-ended") setTimeout(nextArticle, 200);
+});
+next = setTimeout(nextArticle, 60000);
 </script>
 </body></html>
 EOF2
