@@ -25,6 +25,13 @@ void PrepareWebEngine() {
     }
     // Software rendering: GL under Xvfb burns a core.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    // Nothing draws with OpenGL then (the movie clips' player draws with X11
+    // calls), yet Qt's X11 support would still load the system's OpenGL, and
+    // with it a software rasteriser and its compiler: some 35 MB of the main
+    // process for nothing.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
