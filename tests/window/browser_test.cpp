@@ -2,6 +2,10 @@
 // texts, window.status, hovered links, new windows, saving the served bytes,
 // local files, Stop, and the page timers' pace.
 #include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 #include <QWebEngineHistory>
@@ -315,6 +319,34 @@ TEST_F(BrowserTest, HiddenViewKeepsFullTimerSpeed) {
     EXPECT_TRUE(WaitForStatus("done", 200000)) << "the hidden page's timer is throttled";
     std::printf("[ timers ] 600 ticks of 20 ms in a hidden view: %lld ms\n",
                 static_cast<long long>(clock.elapsed()));
+}
+
+// The views draw without OpenGL, which the program does not load at all (it
+// would cost the main process tens of megabytes): a page's colour still
+// reaches the X server's screen.
+TEST_F(BrowserTest, APageReachesTheScreenWithNoOpenGLLoaded) {
+    WriteLocalPage("c:\\colour.htm",
+                   "<html><body style=\"margin:0;background:#3060c0\">"
+                   "<script>window.status = 'painted';</script></body></html>");
+    Navigate("c:\\colour.htm");
+    ASSERT_TRUE(WaitForStatus("painted"));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    const QPoint centre = View()->mapToGlobal(View()->rect().center());
+    auto on_screen = [&] {
+        return screen->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    EXPECT_TRUE(WaitFor([&] { return on_screen() == QColor(0x30, 0x60, 0xc0); }, 15000))
+        << "the screen shows " << on_screen().name().toStdString();
+    Screenshot(WindowOf(*form), "browser_page_without_opengl");
+
+    QFile maps("/proc/self/maps");
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    // The system's OpenGL driver and its shader compiler.
+    for (const char* library : {"_dri.so", "libLLVM"}) {
+        EXPECT_FALSE(mapped.contains(library)) << library << " is loaded";
+    }
 }
 
 TEST_F(BrowserTest, BodyScrollNoHidesTheViewsScrollBars) {
