@@ -4,8 +4,8 @@
 # time from /proc) every few seconds; then, when Chromium is installed, runs
 # Chromium in kiosk mode the same way on one page holding the same four
 # documents (advert strip, the composed scroll page at the show's pace and
-# taken again when it has ended, the headline page, the channel page), and prints both side by side, the ratios,
-# and newstv's processes by role. It does this twice: without a movie in the
+# taken again when it has ended, the headline page, the channel page), and
+# prints both side by side, the ratios, and newstv's processes by role. It does this twice: without a movie in the
 # channel folder, and with a looping movie (Chromium's page then holds the
 # same movie through the same Ruffle files where the channel's player is).
 #
