@@ -9,17 +9,19 @@ namespace platform::qt::web {
 
 void PrepareWebEngine() {
     RegisterLocalScheme();
-    // Without these a view that is covered or hidden gets one timer tick a
-    // second, and the show's self-scrolling pages would crawl.
-    QByteArray ours =
-        "--disable-background-timer-throttling --disable-renderer-backgrounding "
-        "--disable-backgrounding-occluded-windows";
-    // The movie player's engine is a large WebAssembly module: compiled as
-    // its functions are first called, rather than all of it before the first
-    // frame, its machine code takes some 30 MB less for as long as it runs.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--js-flags")) ours += " --js-flags=--wasm-lazy-compilation";
+    // Switches given in the environment already stay as they were given.
     if (!flags.contains("--disable-background-timer-throttling")) {
+        // Without these a view that is covered or hidden gets one timer tick
+        // a second, and the show's self-scrolling pages would crawl.
+        QByteArray ours =
+            "--disable-background-timer-throttling --disable-renderer-backgrounding "
+            "--disable-backgrounding-occluded-windows";
+        // The movie player's engine is a large WebAssembly module: compiled as
+        // its functions are first called, rather than all of it before the
+        // first frame, its machine code takes some 30 MB less for as long as
+        // it runs.
+        if (!flags.contains("--js-flags")) ours += " --js-flags=--wasm-lazy-compilation";
         flags = flags.isEmpty() ? ours : flags + ' ' + ours;
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
