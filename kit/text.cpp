@@ -53,10 +53,10 @@ class Converters {
     std::vector<Open> open_;
 };
 
-// Converts between two iconv encodings; unconvertible input is replaced by
-// `replacement` (already encoded in the target) and skipped by `skip` bytes.
+}  // namespace
+
 std::string Convert(const char* to, const char* from, std::string_view input,
-                    std::string_view replacement, std::size_t skip) {
+                    std::string_view replacement, std::size_t skip, std::size_t* bad) {
     thread_local Converters converters;
     iconv_t cd = converters.Get(to, from);
     std::string out;
@@ -76,6 +76,7 @@ std::string Convert(const char* to, const char* from, std::string_view input,
             if (out.size() - written < replacement.size()) out.resize(out.size() * 2 + 16);
             std::memcpy(out.data() + written, replacement.data(), replacement.size());
             written += replacement.size();
+            if (bad) ++*bad;
             const std::size_t step = std::min(skip, in_left);
             in_ptr += step;
             in_left -= step;
@@ -84,6 +85,8 @@ std::string Convert(const char* to, const char* from, std::string_view input,
     out.resize(written);
     return out;
 }
+
+namespace {
 
 // The first occurrence of marker at or after from. glibc's memmem skips
 // through text that lacks the marker far faster than a byte-wise search,
@@ -119,6 +122,14 @@ int FindPos(std::string_view text, std::string_view marker) {
     return 0;
 }
 
+int FindPosUtf8(std::string_view text, std::string_view marker) {
+    text = UpToZero(text);
+    marker = UpToZero(marker);
+    if (text.empty() || marker.empty() || marker.size() > text.size()) return 0;
+    const std::size_t hit = Search(text, marker, 0);
+    return hit == std::string_view::npos ? 0 : static_cast<int>(hit) + 1;
+}
+
 Text SubText(std::string_view text, int start, int count) {
     if (text.empty() || count <= 0) return {};
     if (start < 1) start = 1;
@@ -132,7 +143,7 @@ Text IntToText(long long value) {
 }
 
 WideText ToWide(std::string_view ansi) {
-    const std::string bytes = Convert("UTF-16LE", "GBK", ansi, std::string("\xFD\xFF", 2), 1);
+    const std::string bytes = Convert("UTF-16LE", "GB18030", ansi, std::string("\xFD\xFF", 2), 1);
     WideText wide(bytes.size() / 2, u'\0');
     std::memcpy(wide.data(), bytes.data(), wide.size() * 2);
     return wide;
@@ -145,15 +156,15 @@ bool IsValidAnsi(std::string_view ansi) {
 Text FromWide(std::u16string_view wide) {
     std::string bytes(wide.size() * 2, '\0');
     std::memcpy(bytes.data(), wide.data(), bytes.size());
-    return Convert("GBK", "UTF-16LE", bytes, "?", 2);
+    return Convert("GB18030", "UTF-16LE", bytes, kReplacementText, 2);
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {
-    return Convert("UTF-8", "GBK", ansi, "\xEF\xBF\xBD", 1);
+    return Convert("UTF-8", "GB18030", ansi, "\xEF\xBF\xBD", 1);
 }
 
 Text Utf8ToAnsi(std::string_view utf8) {
-    return Convert("GBK", "UTF-8", utf8, "?", 1);
+    return Convert("GB18030", "UTF-8", utf8, kReplacementText, 1);
 }
 
 std::string Utf8Of(char32_t code) {

@@ -1,5 +1,8 @@
-// Byte text in the ANSI code page (GBK) and the helpers with their exact
-// classic byte semantics. Positions count bytes from 1.
+// Byte text in the program's code page and the helpers with their exact
+// classic byte semantics. Positions count bytes from 1. The code page is
+// GB18030: GBK's bytes for every GBK character, four bytes for the
+// characters GBK lacks (an emoji, a rare name), so a title of any portal
+// is held whole.
 #pragma once
 
 #include <string>
@@ -7,7 +10,8 @@
 
 namespace kit {
 
-// A byte string in GBK (code page 936). A double-byte character counts 2.
+// A byte string in GB18030 (GBK's superset). A double-byte character counts
+// 2, a four-byte one 4.
 using Text = std::string;
 // Wide text as the browser and player controls speak it (UTF-16).
 using WideText = std::u16string;
@@ -15,7 +19,8 @@ using WideText = std::u16string;
 // 1-based byte position of the first occurrence of marker in text; 0 when it
 // does not occur or either is empty. Both stop at their first zero byte. A
 // match that would begin on the trail byte of a double-byte character does not
-// count; the search goes on behind it.
+// count; the search goes on behind it (a four-byte character pairs up as two
+// double-byte ones: its second and fourth bytes are digits).
 int FindPos(std::string_view text, std::string_view marker);
 
 // The bytes from start (1-based) on, at most count of them, with the classic
@@ -31,8 +36,12 @@ inline bool IsLeadByte(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
 
-// Code page conversions through iconv. Bytes that do not convert are replaced
-// ('?' towards GBK, U+FFFD towards wide text), so nothing throws.
+// The same search in UTF-8 text: an ASCII marker never matches inside a
+// character there, so any byte match counts.
+int FindPosUtf8(std::string_view text, std::string_view marker);
+
+// Code page conversions through iconv. Input that does not convert is
+// replaced by U+FFFD (or '?' where the target lacks it), so nothing throws.
 WideText ToWide(std::string_view ansi);
 // True when the bytes are GBK text that comes back unchanged from wide text
 // (no byte is lost or replaced on the way to the file system or a browser).
@@ -42,5 +51,14 @@ std::string AnsiToUtf8(std::string_view ansi);
 Text Utf8ToAnsi(std::string_view utf8);
 // The UTF-8 bytes of one code point (no check that it is a character).
 std::string Utf8Of(char32_t code);
+
+// Converts between two iconv encodings (names that live as long as the
+// program: literals or a static table's). Input that does not convert is
+// replaced by `replacement` (in the target encoding) and skipped by `skip`
+// bytes; *bad counts the replacements.
+std::string Convert(const char* to, const char* from, std::string_view input,
+                    std::string_view replacement, std::size_t skip, std::size_t* bad = nullptr);
+// U+FFFD in the program's code page.
+inline constexpr std::string_view kReplacementText{"\x84\x31\xA4\x37", 4};
 
 }  // namespace kit

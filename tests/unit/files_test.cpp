@@ -56,10 +56,17 @@ TEST(HostNames, GbkTextBecomesUtf8AndBack) {
     }
     // Converted before the separators are turned: 淺 is 9C 5C in GBK.
     EXPECT_EQ(kit::MapPath(Gbk("movies\\淺.swf")), fs::path("movies/淺.swf"));
-    // Host names GBK cannot hold.
-    EXPECT_EQ(kit::ProgramName("\xF0\x9F\x8E\xAC.swf"), std::nullopt) << "an emoji";
+    // Characters GBK lacks take GB18030's four-byte form, both ways.
+    for (const char* host :
+         {"\xF0\x9F\x8E\xAC.swf" /* an emoji */, "\xED\x95\x9C.swf" /* Hangul */}) {
+        const auto program = kit::ProgramName(host);
+        ASSERT_TRUE(program) << host;
+        EXPECT_EQ(program->substr(0, 4),
+                  kit::Convert("GB18030", "UTF-8", host, "?", 1).substr(0, 4));
+        EXPECT_EQ(kit::HostName(*program), host);
+    }
+    // Bytes that are no UTF-8 have no program name.
     EXPECT_EQ(kit::ProgramName("caf\xE9.swf"), std::nullopt) << "Latin-1, not UTF-8";
-    EXPECT_EQ(kit::ProgramName("\xED\x95\x9C.swf"), std::nullopt) << "Hangul";
 }
 
 TEST(HostNames, FilesAreStoredFoundAndDeletedUnderTheirUtf8Names) {
@@ -80,7 +87,7 @@ TEST(HostNames, FilesAreStoredFoundAndDeletedUnderTheirUtf8Names) {
     EXPECT_TRUE(HostEntries().empty());
 }
 
-TEST(HostNames, TheSearchConvertsNamesAndLeavesOutThoseGbkCannotHold) {
+TEST(HostNames, TheSearchConvertsNamesAndLeavesOutThoseNotUtf8) {
     testing_support::ScratchDir scratch;
     // Copied in by hand: UTF-8 names, among them some the program cannot name.
     for (const char* host : {"b.swf", "阿福.swf", "中文.swf", "\xF0\x9F\x8E\xAC.swf", "caf\xE9.swf",
@@ -90,11 +97,12 @@ TEST(HostNames, TheSearchConvertsNamesAndLeavesOutThoseGbkCannotHold) {
     std::vector<std::string> left_out;
     // By code point 中 (4E2D) comes before 阿 (963F); their GBK bytes would
     // put 阿 (B0A2) first.
+    // The emoji (1F3AC) comes last by code point, in its four-byte form.
     EXPECT_EQ(kit::FindEntries(kit::GetCurrentDir(), "*.swf", &left_out),
-              (Lines{"b.swf", Gbk("中文.swf"), Gbk("阿福.swf")}));
+              (Lines{"b.swf", Gbk("中文.swf"), Gbk("阿福.swf"),
+                     *kit::ProgramName("\xF0\x9F\x8E\xAC.swf")}));
     std::sort(left_out.begin(), left_out.end());
-    EXPECT_EQ(left_out, (std::vector<std::string>{"back\\slash.swf", "caf\\xE9.swf",
-                                                  "\xF0\x9F\x8E\xAC.swf"}));
+    EXPECT_EQ(left_out, (std::vector<std::string>{"back\\slash.swf", "caf\\xE9.swf"}));
 }
 
 TEST(HostNames, TheCurrentDirectoryIsNamedInGbk) {
@@ -107,10 +115,11 @@ TEST(HostNames, TheCurrentDirectoryIsNamedInGbk) {
     EXPECT_EQ(dir, Gbk((start / "电影").string()));
     EXPECT_TRUE(kit::FileExists(dir + "\\" + Gbk("片头.swf")));
 
-    // A folder GBK cannot name is ".": its files are still reached.
+    // A folder the program cannot name (bytes that are no UTF-8) is ".":
+    // its files are still reached.
     fs::current_path(start);
-    fs::create_directory("\xF0\x9F\x8E\xAC");
-    fs::current_path("\xF0\x9F\x8E\xAC");
+    fs::create_directory("caf\xE9");
+    fs::current_path("caf\xE9");
     std::ofstream("a.swf") << "x";
     EXPECT_EQ(kit::GetCurrentDir(), ".");
     EXPECT_TRUE(kit::FileExists(kit::GetCurrentDir() + "\\a.swf"));
