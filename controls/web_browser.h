@@ -37,6 +37,9 @@ class TWebBrowser : public kit::TControl {
         bool failed = false;
         int http_status = 0;  // the server's status when known (>= 400 counts as failed)
         Text reason;          // for the log: "connection refused", "HTTP 404", ...
+        // The charset the server's Content-Type gave the document ("" when
+        // it gave none, or the platform cannot tell).
+        std::string charset;
     };
     const LoadResult& LastLoad() const { return last_load_; }
 

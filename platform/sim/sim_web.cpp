@@ -33,6 +33,7 @@ controls::TWebBrowser::LoadResult LoadResultOf(const SimPage& page) {
         result.reason = "HTTP " + std::to_string(page.http_status);
     } else {
         result.http_status = page.http_status;
+        result.charset = page.charset;
     }
     return result;
 }

@@ -28,6 +28,8 @@ struct SimPage {
     // server's error page), or no answer at all (the browser's error page).
     int http_status = 200;
     bool unreachable = false;
+    // The charset of the server's Content-Type ("" for none).
+    std::string charset;
     // Frames of the page: they load with it and, as in the real control,
     // complete no document of their own.
     int frames = 0;

@@ -66,9 +66,9 @@ TEST(BrowserContract, ANavigationCompletesOnceWithItsTextsInOrder) {
     browser.LoadBegan(id);
     browser.LoadBegan(id);  // engines report starts of redirects and frames too
     browser.DocumentArrived(id, "<html>a</html>",
-                            {.failed = false, .http_status = 200, .reason = ""});
+                            {.failed = false, .http_status = 200, .reason = "", .charset = {}});
     browser.DocumentArrived(id, "<html>again</html>", {});  // a frame's late ending
-    browser.LoadFailed(id, {.failed = true, .http_status = 0, .reason = "stopped"});
+    browser.LoadFailed(id, {.failed = true, .http_status = 0, .reason = "stopped", .charset = {}});
     EXPECT_EQ(browser.events,
               (Events{"status Opening page http://a/...", "complete http://a/", "status Done"}));
     EXPECT_EQ(browser.Document(), "<html>a</html>");
@@ -87,7 +87,7 @@ TEST(BrowserContract, AFailedLoadCompletesWithTheErrorDocument) {
     ScriptedEngine browser;
     browser.Navigate(u"http://dead.example/");
     browser.LoadFailed(browser.Last(),
-                       {.failed = true, .http_status = 0, .reason = "host not found"});
+                       {.failed = true, .http_status = 0, .reason = "host not found", .charset = {}});
     ASSERT_EQ(browser.events.size(), 3u);
     EXPECT_EQ(browser.events[1], "complete http://dead.example/");
     EXPECT_TRUE(browser.LastLoad().failed);
@@ -105,7 +105,7 @@ TEST(BrowserContract, AReplacedOrStoppedLoadNeverCompletes) {
     const auto second = browser.Last();
     ASSERT_NE(first, second);
     browser.DocumentArrived(first, "old", {});
-    browser.LoadFailed(first, {.failed = true, .http_status = 0, .reason = "stopped"});
+    browser.LoadFailed(first, {.failed = true, .http_status = 0, .reason = "stopped", .charset = {}});
     EXPECT_TRUE(browser.events.empty());
     browser.DocumentArrived(second, "new", {});
     EXPECT_EQ(browser.Document(), "new");

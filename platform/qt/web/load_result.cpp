@@ -69,7 +69,7 @@ TWebBrowser::LoadResult LoadResultOf(const QWebEngineLoadingInfo& info) {
 }
 
 TWebBrowser::LoadResult GivenUp(const char* reason) {
-    return {.failed = true, .http_status = 0, .reason = reason};
+    return {.failed = true, .http_status = 0, .reason = reason, .charset = {}};
 }
 
 }  // namespace platform::qt::web

@@ -5,8 +5,10 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include "kit/application.h"
+#include "kit/page_encoding.h"
 #include "kit/private_folder.h"
 #include "kit/show_log.h"
 #include "kit/text.h"
@@ -45,7 +47,25 @@ PageLoad::LoadResult OverLimit(const char* what, std::uint64_t limit) {
     return {
         .failed = true,
         .http_status = 0,
-        .reason = std::string(what) + " over the limit of " + std::to_string(limit >> 20) + " MB"};
+        .reason = std::string(what) + " over the limit of " + std::to_string(limit >> 20) + " MB",
+        .charset = {}};
+}
+
+// How long the engine may take to say which encoding it read a page in.
+constexpr int kCharsetAnswerMs = 2000;
+
+// The charset the server's header gave a document. The engine does not hand
+// us the headers, but the encoding it read the page in says it: the engine
+// takes a byte-order mark first, then the header, then the page's meta,
+// then its default (GBK); an encoding that the bytes' own mark or meta or
+// the default do not explain came from the header.
+std::string HeaderCharset(const std::string& bytes, const std::string& engine_charset) {
+    const auto engine = kit::EncodingOfLabel(engine_charset);
+    if (!engine) return {};
+    const auto by_bytes = kit::DecidePageEncoding(bytes, "");
+    if (by_bytes.source == kit::PageEncoding::Source::Bom || by_bytes.encoding == *engine)
+        return {};
+    return engine_charset;
 }
 
 // Saves of page documents land in the run's private folder before the
@@ -184,6 +204,13 @@ void PageLoad::Capture(const LoadResult& result) {
         Arrive(context_.Local().ServedBytes(url).value_or(std::string()));
         return;
     }
+    QPointer<PageLoad> self(this);
+    page_.runJavaScript(QStringLiteral("document.characterSet"), QWebEngineScript::ApplicationWorld,
+                        [self](const QVariant& charset) {
+                            if (!self) return;
+                            self->engine_charset_ = charset.toString().toStdString();
+                            if (self->waiting_bytes_) self->ArriveWaitingBytes();
+                        });
     // The engine writes the document as served, from its cache.
     save_path_ = SaveFolder() + '/' + FileName(".html");
     page_.save(save_path_, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
@@ -201,7 +228,7 @@ bool PageLoad::SaveFinished(const QString& path, bool ok) {
     if (read.over_limit) {
         Fail(OverLimit("page", limits_.document_bytes));
     } else if (read.bytes && !read.bytes->empty()) {
-        Arrive(std::move(*read.bytes));
+        ArriveWhenCharsetKnown(std::move(*read.bytes));
     } else {
         // An empty save is no document either: the page on screen stands in.
         kit::Log("browser " + owner_name_ + ": the served document of " +
@@ -225,7 +252,10 @@ void PageLoad::ReadLiveDocument() {
             self->Fail(OverLimit("page", self->limits_.document_bytes));
             return;
         }
-        self->Arrive(kit::Utf8ToAnsi(html.toStdString()));
+        // The live document is Unicode: its bytes are UTF-8 whatever its
+        // meta says, as a server's header would say.
+        self->result_.charset = "utf-8";
+        self->Arrive(html.toStdString());
     });
 }
 
@@ -259,7 +289,8 @@ bool PageLoad::TakeDownload(QWebEngineDownloadRequest* download) {
         StopDownload({.failed = true,
                       .http_status = 0,
                       .reason = "download not done within " +
-                                std::to_string(limits_.download_ms / 1000) + " s"});
+                                std::to_string(limits_.download_ms / 1000) + " s",
+                      .charset = {}});
     });
     QObject::connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
                      [this, download] { DownloadEnded(download); });
@@ -286,7 +317,8 @@ void PageLoad::DownloadEnded(QWebEngineDownloadRequest* download) {
              ? OverLimit("download", cap)
              : LoadResult{.failed = true,
                           .http_status = 0,
-                          .reason = "download " + download->interruptReasonString().toStdString()});
+                          .reason = "download " + download->interruptReasonString().toStdString(),
+                          .charset = {}});
 }
 
 // The load fails before its download is cancelled: the download's own
@@ -295,6 +327,28 @@ void PageLoad::StopDownload(const LoadResult& why) {
     const QPointer<QWebEngineDownloadRequest> download = download_;
     Fail(why);
     if (download) download->cancel();
+}
+
+// The saved bytes go on once the engine has said which encoding it read
+// them in (or did not answer in time: then the bytes decide alone).
+void PageLoad::ArriveWhenCharsetKnown(std::string bytes) {
+    if (engine_charset_) {
+        result_.charset = HeaderCharset(bytes, *engine_charset_);
+        Arrive(std::move(bytes));
+        return;
+    }
+    waiting_bytes_ = std::move(bytes);
+    QTimer::singleShot(kCharsetAnswerMs, this, [this] {
+        if (waiting_bytes_) ArriveWaitingBytes();
+    });
+}
+
+void PageLoad::ArriveWaitingBytes() {
+    std::string bytes = std::move(*waiting_bytes_);
+    waiting_bytes_.reset();
+    if (stage_ != Stage::Capturing) return;
+    if (engine_charset_) result_.charset = HeaderCharset(bytes, *engine_charset_);
+    Arrive(std::move(bytes));
 }
 
 void PageLoad::Arrive(std::string bytes) {

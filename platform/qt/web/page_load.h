@@ -85,6 +85,8 @@ class PageLoad : public QObject {
     void Capture(const LoadResult& result);
     void ReadLiveDocument();
     void Arrive(std::string bytes);
+    void ArriveWhenCharsetKnown(std::string bytes);
+    void ArriveWaitingBytes();
     void Fail(const LoadResult& result);
     void FailAfter(int ms, const LoadResult& result);
     void DownloadEnded(QWebEngineDownloadRequest* download);
@@ -106,6 +108,10 @@ class PageLoad : public QObject {
     LoadGuard guard_;
     LoadResult result_;  // of the document being captured
     QString save_path_;
+    // The encoding the engine read the document in ("" until it answers),
+    // and the saved bytes waiting for that answer.
+    std::optional<std::string> engine_charset_;
+    std::optional<std::string> waiting_bytes_;
     QPointer<QWebEngineDownloadRequest> download_;
 };
 
