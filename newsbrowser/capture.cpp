@@ -4,6 +4,7 @@
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/page_split.h"
+#include "newsbrowser/page_text.h"
 #include "newsbrowser/show_texts.h"
 #include "state/shared_state.h"
 
@@ -13,6 +14,7 @@ const char kPageFile[] = "c:\\news.dat";
 const char kScrollFile[] = "C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm";
 // Smaller documents (error pages, frames) are listed but not rebuilt.
 constexpr std::size_t kMinPageBytes = 1000;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -28,19 +30,29 @@ void TForm1::CapturePage() {
     // capture's buffer goes), whatever its size.
     auto bytes = kit::ReadFileBytes(kPageFile);
     if (!bytes) throw kit::EFOpenError("Cannot open file " + Text(kPageFile));
-    page_lines().Items().SetText(*bytes);
+    // The page is read in the encoding a browser gives it: GBK as served, or
+    // UTF-8 (a page of another encoding is turned into UTF-8 first).
+    auto text = newsbrowser::ReadPageText(std::move(*bytes), loader().LastLoad().charset);
+    bytes.reset();
+    page_lines().Items().SetText(text.bytes);
+    page_lines_encoding_ = text.encoding;
     // An error document is no page of the portal: the cycle steps on.
     if (loader().LastLoad().failed) {
         LoaderLoadFailed();
         return;
     }
-    if (bytes->size() < kMinPageBytes) {
-        NoteUnusedPage(bytes->size(), false, false);
+    if (!text.remark.empty()) {
+        kit::Log("capture: " + kit::AnsiToUtf8(loader_address_) + " is " +
+                 text.decided.encoding.name + " (" + kit::SourceName(text.decided.source) +
+                 "): " + text.remark);
+    }
+    if (text.bytes.size() < kMinPageBytes) {
+        NoteUnusedPage(text.bytes.size(), false, false);
         return;
     }
-    const std::size_t page_bytes = bytes->size();
-    capture.read = std::vector<char>(bytes->begin(), bytes->end());
-    bytes.reset();
+    const std::size_t page_bytes = text.bytes.size();
+    capture.read = std::vector<char>(text.bytes.begin(), text.bytes.end());
+    text.bytes = std::string();
 
     const std::string_view buffer(capture.read.data(), capture.read.size());
     capture.page.assign(newsbrowser::UpToFirstZero(buffer));
@@ -52,8 +64,16 @@ void TForm1::CapturePage() {
     }
     capture.head.assign(parts->head);
     capture.body.assign(parts->body);
-    newsbrowser::ComposeScrollPage(capture.head, scroll_script().Items().GetText(), capture.body,
-                                   capture.scroll_page);
+    // The script goes in in the page's own encoding; a UTF-8 page says its
+    // encoding with a byte-order mark, which every browser reads before a
+    // meta or a header (the copy on disk has no header).
+    const Text& script = scroll_script().Items().GetText();
+    if (text.encoding.family == kit::Encoding::Family::Utf8) {
+        newsbrowser::ComposeScrollPage(text.needs_bom ? kUtf8Bom : std::string_view(), capture.head,
+                                       kit::AnsiToUtf8(script), capture.body, capture.scroll_page);
+    } else {
+        newsbrowser::ComposeScrollPage("", capture.head, script, capture.body, capture.scroll_page);
+    }
 
     if (kit::FileExists(kScrollFile)) kit::DeleteFile(kScrollFile);
     if (!kit::WriteFileBytes(kScrollFile, capture.scroll_page)) {

@@ -9,6 +9,7 @@
 #include "controls/web_browser.h"
 #include "kit/form.h"
 #include "kit/list_controls.h"
+#include "kit/page_encoding.h"
 #include "kit/std_controls.h"
 #include "kit/timer.h"
 #include "newsbrowser/article_notes.h"
@@ -118,6 +119,7 @@ class TForm1 : public kit::TForm {
     void LoadStartPages();
     void LoadAddressLine();
     void ExtractHeadlines();
+    void SaveHeadlinePage();
     void ToggleCycle();
     void StartAutoBrowsing();
     void ToggleChannelWindow();
@@ -150,6 +152,8 @@ class TForm1 : public kit::TForm {
     void NoteUnusedPage(std::size_t bytes, bool shown, bool extraction_started);
 
     Text loader_address_;  // where the loader was sent last
+    // The encoding of page_lines(): the GBK family or UTF-8.
+    kit::Encoding page_lines_encoding_;
     Text entry_title_;     // the playlist entry the cycle stepped to last
     Text entry_address_;
     newsbrowser::ArticleNotes notes_;

@@ -6,7 +6,10 @@ namespace newsbrowser {
 
 namespace {
 
-ItemMarkers FindItemMarkers(std::string_view line) {
+ItemMarkers FindItemMarkers(std::string_view line, kit::CharacterRule rule) {
+    if (rule == kit::CharacterRule::Utf8) {
+        return {kit::FindPosUtf8(line, "<li class"), kit::FindPosUtf8(line, "</li")};
+    }
     return {kit::FindPos(line, "<li class"), kit::FindPos(line, "</li")};
 }
 
@@ -25,9 +28,13 @@ HeadlineLink ParseHeadlineLink(std::string_view item) {
 }
 
 HeadlineCollector::Step HeadlineCollector::Next(std::string_view line) {
-    Step step{FindItemMarkers(line)};
+    const auto rule = encoding_.family == kit::Encoding::Family::Utf8 ? kit::CharacterRule::Utf8
+                                                                      : kit::CharacterRule::Gbk;
+    Step step{FindItemMarkers(line, rule)};
     const auto [p1, p2] = step.markers;
-    if (p1 > 0 && p2 > p1) current_ = kit::SubText(line, p1, p2 - p1 + 2);
+    if (p1 > 0 && p2 > p1) {
+        current_ = kit::ToProgramText(kit::SubText(line, p1, p2 - p1 + 2), encoding_);
+    }
     if (current_.empty()) return step;
     // Only linked items are compared with the one before: an item without
     // "href=" is added every time it is offered.

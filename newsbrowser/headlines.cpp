@@ -6,6 +6,7 @@
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/headline_item.h"
+#include "newsbrowser/headline_page.h"
 #include "newsbrowser/popup_pass.h"
 #include "newsbrowser/show_texts.h"
 #include "state/shared_state.h"
@@ -41,7 +42,8 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
 }
 
 void TForm1::ExtractHeadlines() {
-    newsbrowser::HeadlineCollector collector;
+    newsbrowser::HeadlineCollector collector(page_lines_encoding_);
+    const bool gbk_lines = page_lines_encoding_.family == kit::Encoding::Family::Gbk;
     // A headline the playlist holds from an earlier pass is not added again:
     // passes over the same front page (the monitor's after the capture's, a
     // front page loaded again) would otherwise grow the playlist and the
@@ -53,7 +55,8 @@ void TForm1::ExtractHeadlines() {
     for (int i = 0; i < page_lines().Items().Count(); ++i) {
         const Text& line = page_lines().Items()[i];
         const auto step = collector.Next(line);
-        SetCaption(LineCaption(step.markers, i, line));
+        SetCaption(LineCaption(step.markers, i,
+                               gbk_lines ? line : kit::ToProgramText(line, page_lines_encoding_)));
         if (!step.add) continue;
         const Text& item = collector.Current();
         if (listed.count(item) > 0) {
@@ -74,7 +77,7 @@ void TForm1::ExtractHeadlines() {
     }
     if (kit::FileExists(kHeadlinePageFile)) kit::DeleteFile(kHeadlinePageFile);
     try {
-        headline_page_source().Items().SaveToFile(kHeadlinePageFile);
+        SaveHeadlinePage();
     } catch (const kit::EFOpenError& error) {
         // The playlist is filled already; an unattended show goes on without
         // a fresh ticker page rather than stopping at a message box.
@@ -91,6 +94,21 @@ void TForm1::ExtractHeadlines() {
         // The advert page has not been stored yet; callers still finish their
         // own steps (the monitor switches its timers off after the pass).
         kit::Log("advert copy not loaded: " + error.Message());
+    }
+}
+
+// The ticker page speaks the front page's encoding: a GBK portal's is its
+// lines as they are, a UTF-8 portal's is all of them in UTF-8 under a meta
+// that says so, titles outside GBK included.
+void TForm1::SaveHeadlinePage() {
+    if (page_lines_encoding_.family == kit::Encoding::Family::Gbk) {
+        headline_page_source().Items().SaveToFile(kHeadlinePageFile);
+        return;
+    }
+    const std::string page =
+        newsbrowser::HeadlinePageInUtf8(headline_page_source().Items().GetText());
+    if (!kit::WriteFileBytes(kHeadlinePageFile, page)) {
+        throw kit::EFOpenError("Cannot create file " + Text(kHeadlinePageFile));
     }
 }
 

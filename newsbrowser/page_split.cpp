@@ -51,11 +51,11 @@ std::optional<PageParts> SplitAtBodyTag(std::string_view page_text) {
                      page_text.substr(std::min(q + 1, page_text.size()))};
 }
 
-void ComposeScrollPage(std::string_view head, std::string_view script_text, std::string_view body,
-                       kit::Text& page) {
+void ComposeScrollPage(std::string_view prefix, std::string_view head, std::string_view script_text,
+                       std::string_view body, kit::Text& page) {
     page.clear();
-    page.reserve(head.size() + script_text.size() + body.size());
-    page.append(head).append(script_text).append(body);
+    page.reserve(prefix.size() + head.size() + script_text.size() + body.size());
+    page.append(prefix).append(head).append(script_text).append(body);
 }
 
 }  // namespace newsbrowser

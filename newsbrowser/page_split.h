@@ -30,9 +30,10 @@ int BodyTagPos(std::string_view page_text);
 // "<BODY >"): head is everything through its ">", body all that follows.
 std::optional<PageParts> SplitAtBodyTag(std::string_view page_text);
 
-// The scroll page: head, the script text (its lines each ended by CR LF),
-// body, byte for byte, into page (whose storage is reused).
-void ComposeScrollPage(std::string_view head, std::string_view script_text, std::string_view body,
-                       kit::Text& page);
+// The scroll page: prefix (a byte-order mark, or nothing), head, the script
+// text (its lines each ended by CR LF), body, byte for byte, into page
+// (whose storage is reused).
+void ComposeScrollPage(std::string_view prefix, std::string_view head, std::string_view script_text,
+                       std::string_view body, kit::Text& page);
 
 }  // namespace newsbrowser

@@ -67,7 +67,7 @@ TEST(PageSplit, WorkedExamplePositions) {
     EXPECT_EQ(parts->body.size(), page.size() - 60);  // from byte 61 on
     const Text script = "<body bgcolor=#ffffff>\r\n<div id=\"Layer12\">\r\n";
     Text scroll_page = "left over from the last page";
-    newsbrowser::ComposeScrollPage(parts->head, script, parts->body, scroll_page);
+    newsbrowser::ComposeScrollPage("", parts->head, script, parts->body, scroll_page);
     EXPECT_EQ(scroll_page,
               "<html>\r\n<head><title>T</title></head>\r\n<body bgcolor=white<body "
               "bgcolor=#ffffff>\r\n<div id=\"Layer12\">\r\n\n" +

@@ -170,3 +170,52 @@ TEST(HeadlineCollector, ReportsTheMarkersOfEveryLine) {
 }
 
 }  // namespace
+
+// A UTF-8 front page: markers are found only on character boundaries of
+// UTF-8, each item is cut in UTF-8 and held as program text, so the title
+// comes out whole in both list shapes, characters outside GBK included.
+TEST(HeadlineCollector, TitlesOfUtf8ItemsInBothListShapes) {
+    const kit::Encoding utf8 = *kit::EncodingOfLabel("utf-8");
+    struct Case {
+        const char* shape;
+        std::string line;  // UTF-8, as the portal serves it
+        std::string address;
+        std::string title;  // UTF-8
+    };
+    const Case cases[] = {
+        // The last byte of "通" (0x9A) before "<" once made a GBK pair with
+        // it, so "</" went unseen and the title ran on into "</a>".
+        {"unquoted target",
+         "  <li class=t><a href=http://p.cn/a/1.shtml target=_blank>法国全国大罢工再次严重影响交通"
+         "</a></li>",
+         "http://p.cn/a/1.shtml", "法国全国大罢工再次严重影响交通"},
+        {"quoted target",
+         "<li class=\"item\"><a href=\"https://p.cn/a/2.html\" target=\"_blank\">"
+         "台风“海葵”登陆 🌀 沿海停航</a></li>",
+         "https://p.cn/a/2.html", "台风“海葵”登陆 🌀 沿海停航"},
+        {"a name character outside GBK",
+         "<li class=t><a href=http://p.cn/3.shtml target=_blank>𠮷野家开业</a></li>",
+         "http://p.cn/3.shtml", "𠮷野家开业"},
+        {"entities in a quoted item",
+         "<li class=\"x\"><a href=\"http://p.cn/4.html\" target=\"_blank\">A&amp;B &#x1F600;</a>"
+         "</li>",
+         "http://p.cn/4.html", "A&B \xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        HeadlineCollector collector(utf8);
+        ASSERT_TRUE(collector.Next(c.line).add) << c.shape;
+        const auto link = ParseHeadlineLink(collector.Current());
+        EXPECT_EQ(kit::AnsiToUtf8(link.address), c.address) << c.shape;
+        EXPECT_EQ(kit::AnsiToUtf8(link.title), c.title) << c.shape;
+    }
+}
+
+// The same UTF-8 line read by GBK's rule pairs bytes across characters:
+// the reason the page's own encoding must decide.
+TEST(HeadlineCollector, GbkRuleOnUtf8BytesMissesTheMarker) {
+    const std::string line =
+        "<li class=t><a href=http://p.cn/1.shtml target=_blank>严重影响交通</a></li>";
+    HeadlineCollector gbk_rule;
+    ASSERT_TRUE(gbk_rule.Next(line).add);
+    EXPECT_NE(ParseHeadlineLink(gbk_rule.Current()).title.find("</a>"), std::string::npos);
+}
