@@ -1,6 +1,9 @@
 #include "channel/movie_names.h"
 
+#include <algorithm>
+
 #include "kit/files.h"
+#include "kit/page_encoding.h"
 
 namespace channel {
 
@@ -23,6 +26,18 @@ bool IsPlainFileName(const kit::Text& name) {
     if (name.find_first_of("/\\:") != kit::Text::npos) return false;
     if (name.find("..") != kit::Text::npos) return false;
     return kit::HostName(name).has_value();
+}
+
+kit::Text RequestLineText(std::string_view line) {
+    const bool ascii = std::all_of(line.begin(), line.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || kit::FirstInvalidUtf8(line)) return kit::Text(line);
+    return kit::Utf8ToAnsi(line);
+}
+
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    return bytes;
 }
 
 kit::Text MoviePath(const kit::Text& name) {

@@ -1,6 +1,8 @@
 // The channel's rules on movie and request names.
 #pragma once
 
+#include <string_view>
+
 #include "kit/text.h"
 
 namespace channel {
@@ -31,6 +33,14 @@ kit::Text StoredName(const kit::Text& movie_name);
 // that has a form in the file system's encoding (UTF-8): other bytes could
 // only be stored under a name the playlist does not hold.
 bool IsPlainFileName(const kit::Text& name);
+
+// A line of the request file as program text. Today's programs write it in
+// UTF-8, older ones in GBK: a line whose bytes read as UTF-8 is taken as
+// UTF-8, any other as GBK as it stands (and checked as such afterwards).
+kit::Text RequestLineText(std::string_view line);
+// The request file's bytes without the UTF-8 byte-order mark a writer may
+// have put first.
+std::string_view WithoutByteOrderMark(std::string_view bytes);
 
 // A movie path as the players get it: current directory, "\" and the name.
 kit::Text MoviePath(const kit::Text& name);

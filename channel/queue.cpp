@@ -1,6 +1,9 @@
 // The download queue: a request file names an address and a movie name; the
 // loader fetches it, the document is stored under the name and played.
 // The request lines' count is the queue's state: more than 2 lines means ready.
+#include <utility>
+#include <vector>
+
 #include "channel/movie_names.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
@@ -39,7 +42,7 @@ void Tqivdownserver::PollRequestFile() {
 bool Tqivdownserver::ReadRequest() {
     const auto bytes = kit::ReadFileBytes(channel::QueueFile);
     kit::TStrings lines;
-    if (bytes) lines.SetText(*bytes);
+    if (bytes) lines.SetText(channel::WithoutByteOrderMark(*bytes));
     const kit::Text seen = bytes.value_or("");
     const bool unfinished = lines.Count() == 2 && !channel::EndsItsLastLine(seen);
     if (lines.Count() < 2 || unfinished) {
@@ -60,13 +63,16 @@ bool Tqivdownserver::ReadRequest() {
                  " reads; taken without the line end");
     }
     unfinished_request_.reset();
-    request_lines().Items().Assign(lines.Lines());
+    std::vector<kit::Text> texts;
+    for (const auto& line : lines.Lines()) texts.push_back(channel::RequestLineText(line));
+    request_lines().Items().Assign(std::move(texts));
     download_address_ = request_lines().Items()[0];
     movie_name_ = request_lines().Items()[1];
     if (!channel::IsPlainFileName(movie_name_)) {
-        RefuseRequest(kit::HostName(movie_name_)
-                          ? "is not a plain file name in the current directory"
-                          : "has no form in the file system's encoding (not GBK text)");
+        RefuseRequest(
+            kit::HostName(movie_name_)
+                ? "is not a plain file name in the current directory"
+                : "has no form in the file system's encoding (neither UTF-8 nor GBK text)");
         return true;
     }
     // Storing through a link would write wherever it points.

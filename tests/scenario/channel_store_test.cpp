@@ -185,7 +185,7 @@ TEST_F(ChannelStore, AFailedStoreListsNothingAndLeavesTheQueueReady) {
     ExpectTheQueueTakesTheNextRequest();
 }
 
-TEST_F(ChannelStore, ChineseNamesAreUtf8OnDiskAndGbkInThePlaylist) {
+TEST_F(ChannelStore, ChineseNamesAreUtf8OnDiskAndProgramTextInThePlaylist) {
     // Copied in by hand, as Linux tools name them.
     for (const char* host : {"b.swf", "中文.swf", "\xF0\x9F\x8E\xAC.swf"}) {
         ASSERT_TRUE(std::ofstream(host) << SimMovie{}.Bytes());
@@ -193,8 +193,10 @@ TEST_F(ChannelStore, ChineseNamesAreUtf8OnDiskAndGbkInThePlaylist) {
     const std::string url = "http://127.0.0.1:18081/movies/afu.swf";
     Serve(url, 200);
     Start();
-    EXPECT_EQ(Playlist(), (std::vector<kit::Text>{"b.swf", Gbk("中文.swf")}));
-    EXPECT_EQ(LogLinesWith("channel: movie \xF0\x9F\x8E\xAC.swf left out"), 1);
+    // The emoji has no GBK form; GB18030's four bytes hold it.
+    const kit::Text emoji = kit::Utf8ToAnsi("\xF0\x9F\x8E\xAC.swf");
+    EXPECT_EQ(Playlist(), (std::vector<kit::Text>{"b.swf", Gbk("中文.swf"), emoji}));
+    EXPECT_EQ(LogLinesWith("left out"), 0);
 
     DropRequest(url + "\r\n" + Gbk("阿福.") + "\r\n");
     sim().RunFor(1500);
@@ -211,7 +213,43 @@ TEST_F(ChannelStore, ChineseNamesAreUtf8OnDiskAndGbkInThePlaylist) {
 
     // The next scan puts it in its place by code point: 中 (4E2D) before 阿 (963F).
     EXPECT_EQ(kit::FindEntries(Dir(), "*.swf"),
-              (std::vector<kit::Text>{"b.swf", Gbk("中文.swf"), Gbk("阿福.swf")}));
+              (std::vector<kit::Text>{"b.swf", Gbk("中文.swf"), Gbk("阿福.swf"), emoji}));
+}
+
+// Today's programs write the request file in UTF-8, with or without a
+// byte-order mark; older ones in GBK. Each names the same movie.
+TEST_F(ChannelStore, ARequestInUtf8NamesTheSameMovieAsItsGbkTwin) {
+    const std::string url = "http://127.0.0.1:18081/movies/afu.swf";
+    Serve(url, 200);
+    Start();
+    struct Case {
+        const char* writer;
+        std::string request;
+    };
+    const Case cases[] = {
+        {"GBK", url + "\r\n" + Gbk("阿福.") + "\r\n"},
+        {"UTF-8", url + "\r\n阿福.\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + url + "\r\n阿福.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writer);
+        fs::remove("阿福.swf");
+        const auto stored = LogLinesWith("download stored: 阿福.swf");
+        DropRequest(c.request);
+        sim().RunFor(1500);
+        EXPECT_FALSE(kit::FileExists("down.ini"));
+        EXPECT_TRUE(fs::exists("阿福.swf")) << "one file, under its UTF-8 name";
+        EXPECT_EQ(LogLinesWith("download stored: 阿福.swf"), stored + 1);
+        EXPECT_EQ(flash().Movie(), PathOf(Gbk("阿福.swf")));
+    }
+    // Bytes that are neither UTF-8 nor GBK: refused, their line in the log.
+    const auto refused = LogLinesWith("download refused (unsafe-name)");
+    DropRequest(url + "\r\nbad\xFF.\r\n");
+    sim().RunFor(1500);
+    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_EQ(LogLinesWith("download refused (unsafe-name)"), refused + 1);
+    EXPECT_NE(sim().LogLines().back().find("neither UTF-8 nor GBK"), std::string::npos)
+        << sim().LogLines().back();
 }
 
 }  // namespace
