@@ -12,7 +12,7 @@ bash scripts/build.sh
 server_pid=""
 if [ "$(curl -s --max-time 2 http://127.0.0.1:18080/__ping 2>/dev/null || true)" != "newstv-portal" ]; then
   server_log=$(mktemp)
-  python3 tools/portal_server.py --demo >"$server_log" 2>&1 &
+  python3 tools/portal_server.py --demo --utf8 >"$server_log" 2>&1 &
   server_pid=$!
   trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT
   for _ in $(seq 1 100); do

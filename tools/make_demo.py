@@ -2,7 +2,8 @@
 """Writes the bundled demo portal: our own Chinese news pages in GBK.
 
 Deterministic: the same files every run. Three sites, one folder each:
-  portal/  the news portal (front page at index.shtml, articles under news/)
+  portal/  the news portal (front page at index.shtml, articles under news/,
+           a UTF-8 section under utf8/: tools/utf8_pages.py)
   maker/   the maker's advert page (index.html) and channel page (indexauto.html)
   images/  the image server's pop-up pages (pop/), which have no <title>
 
@@ -17,8 +18,12 @@ import argparse
 import os
 import random
 import shutil
+import sys
 
-VERSION = "3"  # bump when the output changes; the server regenerates on a change
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import utf8_pages  # noqa: E402
+
+VERSION = "4"  # bump when the output changes; the server regenerates on a change
 
 HEADLINES = [
     "江城春季科技展今日开幕 百余家企业携新品亮相",
@@ -255,10 +260,10 @@ def channel_page():
     ]
 
 
-def write(path, lines):
+def write(path, lines, encoding="gbk"):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as out:
-        out.write(("\r\n".join(lines) + "\r\n").encode("gbk"))
+        out.write(("\r\n".join(lines) + "\r\n").encode(encoding))
 
 
 def make(out):
@@ -270,6 +275,8 @@ def make(out):
         write(os.path.join(out, "portal", "frames", "related%d.html" % number), related_frame(rng, number))
     for number in range(6):
         write(os.path.join(out, "images", "pop", "pic%d.html" % number), popup_page(number))
+    for path, lines in utf8_pages.files():
+        write(os.path.join(out, "portal", path), lines, "utf-8")
     write(os.path.join(out, "maker", "index.html"), advert_page())
     write(os.path.join(out, "maker", "indexauto.html"), channel_page())
     # Files kept as they are (movies for the channel's downloads and such).

@@ -44,6 +44,11 @@ Test routes on the portal:
 The dead host is a loopback port held bound but not listening (connections
 are refused); the server prints it as "dead http://127.0.0.1:PORT".
 
+The UTF-8 section (tools/utf8_pages.py) is served under /utf8/: meta/ as
+"text/html" (its pages say their encoding in a meta tag), header/ as
+"text/html; charset=utf-8" (no meta). With --utf8 the front page also
+carries headlines into it.
+
 With --faults the front page also carries headlines that lead to the faults
 of a long unattended run: a dead address, a 404 article, a never-ending
 article, an article of 800 lines, one opening a pop-up, and the portal going
@@ -66,6 +71,7 @@ sys.path.insert(0, HERE)
 import make_demo  # noqa: E402
 import real_pages  # noqa: E402
 import test_pages  # noqa: E402
+import utf8_pages  # noqa: E402
 
 HTML_TYPE = "text/html; charset=gb2312"
 TYPES = {
@@ -113,6 +119,18 @@ def with_fault_headlines(data):
         if faults and line.startswith(b"<li class=news>"):
             out.append(faults.pop(0))
     return b"\r\n".join(out)
+
+
+def with_utf8_headlines(data):
+    """The front page with the UTF-8 section's headlines behind its first
+    list item (titles GBK lacks a character of written as references)."""
+    marker = b"<li class=news>"
+    at = data.find(marker)
+    if at < 0:
+        return data
+    end = data.find(b"\r\n", at)
+    extra = b"".join(b"\r\n" + gbk(line) for line in utf8_pages.gbk_front_page_items())
+    return data[:end] + extra + data[end:]
 
 
 class PortalAway:
@@ -211,9 +229,12 @@ class Handler(BaseHTTPRequestHandler):
             data = source.read()
         if self.front_page(path):
             data = with_fault_headlines(data)
+        if self.site["name"] == "portal" and self.site.get("utf8") and path == "/index.shtml":
+            data = with_utf8_headlines(data)
         if suffix in TEXT_SUFFIXES:
             data = self.substitute(data)
-        kind = TYPES.get(suffix) or mimetypes.guess_type(full)[0] or "application/octet-stream"
+        kind = (utf8_pages.content_type(path) if self.site["name"] == "portal" else None) or \
+            TYPES.get(suffix) or mimetypes.guess_type(full)[0] or "application/octet-stream"
         self.send_bytes(data, kind)
 
     def send_bytes(self, data, kind, status=200):
@@ -492,6 +513,8 @@ def main():
     parser.add_argument("--verbose", action="store_true", help="log every request")
     parser.add_argument("--faults", action="store_true",
                         help="the front page also leads to the fault routes (soak runs)")
+    parser.add_argument("--utf8", action="store_true",
+                        help="the front page also leads to the UTF-8 section's articles")
     parser.add_argument("--exit-on-stdin-eof", action="store_true",
                         help="end when standard input closes (a test that started it is gone)")
     args = parser.parse_args()
@@ -523,6 +546,7 @@ def main():
             "addresses": addresses,
             "verbose": args.verbose,
             "faults": args.faults,
+            "utf8": args.utf8,
         }
         threading.Thread(target=server.serve_forever, daemon=True).start()
         print("%s http://%s:%d" % (name, args.host, server.server_address[1]))

@@ -26,7 +26,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 # The portal with its faults, on free ports.
-python3 "$root/tools/portal_server.py" --site "$work/site" --faults --portal-port 0 \
+python3 "$root/tools/portal_server.py" --site "$work/site" --faults --utf8 --portal-port 0 \
   --maker-port 0 --image-port 0 >"$work/portal.out" 2>"$work/portal.err" &
 pids+=($!)
 for _ in $(seq 1 600); do
