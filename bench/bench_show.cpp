@@ -35,9 +35,10 @@ BenchShow::~BenchShow() {
     std::filesystem::remove_all(scratch_, ec);
 }
 
-void BenchShow::LoadInLoader(const kit::Text& address, std::string bytes) {
+void BenchShow::LoadInLoader(const kit::Text& address, std::string bytes, std::string charset) {
     platform::sim::SimPage page;
     page.bytes = std::move(bytes);
+    page.charset = std::move(charset);
     page.delay_ms = 10;
     sim_.Web().AddPage(address, std::move(page));
     form_->Edit1->SetText(address);

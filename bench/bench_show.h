@@ -19,7 +19,7 @@ class BenchShow {
     TForm1& form() { return *form_; }
     platform::sim::SimPlatform& sim() { return sim_; }
     // The loader opens a scripted page; its capture does not run.
-    void LoadInLoader(const kit::Text& address, std::string bytes);
+    void LoadInLoader(const kit::Text& address, std::string bytes, std::string charset = {});
 
   private:
     BenchShow();

@@ -16,15 +16,16 @@ const char kArticle[] = "http://127.0.0.1:18080/news/big.shtml";
 const char kSource[] = "c:\\bench\\source.dat";
 const char kCopy[] = "c:\\bench\\copy.dat";
 
-// A GBK article page: lines of markup and Chinese text, the body tag near the
+// An article page: lines of markup and Chinese text, the body tag near the
 // top and no "<BODY", so both tag searches run through the whole page. Two
 // variants with lines of different lengths, captured in turn, so that no
-// capture finds the last one's lines ready to be reused.
-std::string BigPage(int variant) {
+// capture finds the last one's lines ready to be reused. In GBK, or in
+// UTF-8 (its encoding named by the server alone, as many portals do).
+std::string BigPage(int variant, bool utf8 = false) {
     std::string page = "<html>\r\n<head><title>big</title></head>\r\n<body bgcolor=white>\r\n";
-    std::string line =
-        "<p>\xD0\xC2\xCE\xC5\xB1\xA8\xB5\xC0 news text of the article, "
-        "\xB5\xDA\xD2\xBB\xB0\xE6 line</p>\r\n";
+    std::string line = utf8 ? "<p>新闻报道 news text of the article, 第一版 line</p>\r\n"
+                            : "<p>\xD0\xC2\xCE\xC5\xB1\xA8\xB5\xC0 news text of the article, "
+                              "\xB5\xDA\xD2\xBB\xB0\xE6 line</p>\r\n";
     if (variant == 1) line.insert(3, "<a href=http://127.0.0.1:18080/more.shtml>more</a> ");
     while (page.size() + line.size() < kPageBytes) page += line;
     page.resize(kPageBytes, '.');
@@ -32,9 +33,14 @@ std::string BigPage(int variant) {
 }
 
 // The loader holds the next variant (without a capture).
-void NextPage(std::int64_t iteration) {
+void NextPage(std::int64_t iteration, bool utf8 = false) {
     static const std::string pages[2] = {BigPage(0), BigPage(1)};
-    bench::BenchShow::Get().LoadInLoader(kArticle, pages[iteration % 2]);
+    static const std::string utf8_pages[2] = {BigPage(0, true), BigPage(1, true)};
+    if (utf8) {
+        bench::BenchShow::Get().LoadInLoader(kArticle, utf8_pages[iteration % 2], "utf-8");
+    } else {
+        bench::BenchShow::Get().LoadInLoader(kArticle, pages[iteration % 2]);
+    }
 }
 
 void Copy() {
@@ -74,10 +80,12 @@ double Median(std::vector<double> values) {
 }
 
 // Both in turn within each iteration, so that a busy machine slows both
-// alike; medians keep the odd stalled iteration out of the ratio.
+// alike; medians keep the odd stalled iteration out of the ratio. Argument:
+// 0 a GBK page, 1 a UTF-8 page (checked whole, its scroll page marked).
 void CaptureOverCopy5MB(benchmark::State& state) {
     TForm1& form = bench::BenchShow::Get().form();
-    kit::WriteFileBytes(kSource, BigPage(0));
+    const bool utf8 = state.range(0) == 1;
+    kit::WriteFileBytes(kSource, BigPage(0, utf8));
     using Clock = std::chrono::steady_clock;
     const auto ms = [](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count();
@@ -85,7 +93,7 @@ void CaptureOverCopy5MB(benchmark::State& state) {
     std::vector<double> capture, copy;
     std::int64_t n = 0;
     for (auto _ : state) {
-        NextPage(n++);
+        NextPage(n++, utf8);
         const auto t0 = Clock::now();
         Copy();
         const auto t1 = Clock::now();
@@ -103,6 +111,12 @@ void CaptureOverCopy5MB(benchmark::State& state) {
     state.counters["ratio"] = Median(capture) / Median(copy);
     state.counters["mean_ratio"] = mean(capture) / mean(copy);
 }
-BENCHMARK(CaptureOverCopy5MB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(CaptureOverCopy5MB)
+    ->ArgName("utf8")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace

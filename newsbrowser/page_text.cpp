@@ -46,10 +46,12 @@ PageText ReadPageText(std::string bytes, std::string_view header_charset) {
             AddRemark(text.remark, "byte " + std::to_string(*at + 1) +
                                        " and maybe more are not UTF-8: shown as U+FFFD");
         }
-    } else if (text.decided.source == kit::PageEncoding::Source::Default &&
-               HasNonAscii(text.bytes) && !kit::FirstInvalidUtf8(text.bytes)) {
-        // Nothing declared, as on a GBK portal; but every byte reads as UTF-8.
-        AddRemark(text.remark, "no encoding declared: read as GBK, though its bytes are UTF-8");
+    } else if (HasNonAscii(text.bytes) && !kit::FirstInvalidUtf8(text.bytes)) {
+        // Read as GBK, as a browser would; but every byte of it reads as
+        // UTF-8: the portal most likely mislabels its pages.
+        AddRemark(text.remark, text.decided.source == kit::PageEncoding::Source::Default
+                                   ? "no encoding declared: read as GBK, though its bytes are UTF-8"
+                                   : "declared GBK, read as GBK, though its bytes are UTF-8");
     }
     return text;
 }

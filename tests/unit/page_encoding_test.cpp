@@ -135,6 +135,11 @@ TEST(PageText, BytesThatDoNotMatchTheEncodingAreSaidOnce) {
     const auto undeclared = newsbrowser::ReadPageText(Head("") + "法国\n", "");
     EXPECT_EQ(undeclared.encoding.name, "GBK");
     EXPECT_NE(undeclared.remark.find("UTF-8"), std::string::npos);
+    // Declared GBK, holding UTF-8: read as declared, and said.
+    const auto mislabelled =
+        newsbrowser::ReadPageText(Head("<meta charset=gb2312>") + "法国\n", "");
+    EXPECT_EQ(mislabelled.encoding.name, "GBK");
+    EXPECT_NE(mislabelled.remark.find("declared GBK"), std::string::npos);
     // A GBK page with nothing declared is the usual case: no word.
     EXPECT_EQ(newsbrowser::ReadPageText(Head("") + "\xD6\xD0\n", "").remark, "");
 }
