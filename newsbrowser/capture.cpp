@@ -51,19 +51,17 @@ void TForm1::CapturePage() {
         return;
     }
     const std::size_t page_bytes = text.bytes.size();
-    capture.read = std::vector<char>(text.bytes.begin(), text.bytes.end());
-    text.bytes = std::string();
-
-    const std::string_view buffer(capture.read.data(), capture.read.size());
-    capture.page.assign(newsbrowser::UpToFirstZero(buffer));
+    capture.read = std::move(text.bytes);
+    capture.page = newsbrowser::UpToFirstZero(capture.read);
+    capture.head = capture.body = {};
     const auto parts = newsbrowser::SplitAtBodyTag(capture.page);
     if (!parts) {
         kit::Log("capture: no body tag to insert the scroll script at in " +
                  kit::AnsiToUtf8(loader_address_));
         return;
     }
-    capture.head.assign(parts->head);
-    capture.body.assign(parts->body);
+    capture.head = parts->head;
+    capture.body = parts->body;
     // The script goes in in the page's own encoding; a UTF-8 page says its
     // encoding with a byte-order mark, which every browser reads before a
     // meta or a header (the copy on disk has no header).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/web_browser.h"
@@ -81,14 +82,14 @@ class TForm1 : public kit::TForm {
     };
     PageSizeSamples page_size;
 
-    // A captured page on its way to the scroll page. The texts keep their
-    // storage from capture to capture: a large page then costs no fresh
-    // memory for each of them; the read buffer is each capture's own.
+    // A captured page on its way to the scroll page: the page as read, in
+    // one buffer of each capture's own, and views into it; the scroll page
+    // keeps its storage from capture to capture.
     struct CaptureTexts {
-        std::vector<char> read;
-        Text page;  // up to the first zero byte
-        Text head;
-        Text body;
+        std::string read;       // in the encoding of the page's lines
+        std::string_view page;  // up to the first zero byte
+        std::string_view head;
+        std::string_view body;
         Text scroll_page;
     };
     CaptureTexts capture;
@@ -154,7 +155,7 @@ class TForm1 : public kit::TForm {
     Text loader_address_;  // where the loader was sent last
     // The encoding of page_lines(): the GBK family or UTF-8.
     kit::Encoding page_lines_encoding_;
-    Text entry_title_;     // the playlist entry the cycle stepped to last
+    Text entry_title_;  // the playlist entry the cycle stepped to last
     Text entry_address_;
     newsbrowser::ArticleNotes notes_;
     std::unique_ptr<newsbrowser::ShowWatchdog> watchdog_;

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "cycle_fixture.h"
-#include "platform/sim/sim_web.h"
 #include "demo_portal.h"
+#include "platform/sim/sim_web.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NEWSTV_HEAP_FROM_ASAN 1
@@ -54,8 +54,8 @@ class LongShow : public demo_portal::DemoPortalShow {
     }
     std::size_t CaptureCapacity() {
         const auto& capture = form1().capture;
-        return capture.page.capacity() + capture.head.capacity() + capture.body.capacity() +
-               capture.scroll_page.capacity() + capture.read.capacity();
+        // The page, head and body are views into the read buffer.
+        return capture.scroll_page.capacity() + capture.read.capacity();
     }
     // The articles the loader went to, a reload of the same address right
     // after (the cycle's second tick) counted once.
