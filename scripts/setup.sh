@@ -14,7 +14,7 @@ packages=(
   qml6-module-qtwebengine qml6-module-qtqml-workerscript
   libmpv-dev libx11-dev libxss-dev libxext-dev
   xvfb xauth x11-utils xdotool curl imagemagick
-  fonts-wqy-zenhei
+  fonts-wqy-zenhei fonts-noto-color-emoji
   python3 ffmpeg nodejs npm
   prometheus
 )
