@@ -5,7 +5,9 @@
 # its own, on free ports, with its own drive root, run folder and log. Every
 # few minutes (SOAK_REPORT_SECONDS, default 180) and at the end it prints:
 # articles shown, the longest time between two article starts, top-level
-# windows open, and the PSS of the program's whole process tree.
+# windows open, the PSS of the program's whole process tree, and whether
+# every title the log quotes is as the portal wrote it (the front page also
+# leads into the portal's UTF-8 section).
 #
 # Needs a built program (bash scripts/build.sh); the portal's addresses and the
 # drive root reach it on its command line.
@@ -79,11 +81,11 @@ next=$((start + every))
 while [ "$(date +%s)" -lt "$end" ] && kill -0 "$program" 2>/dev/null; do
   sleep 5
   if [ "$(date +%s)" -ge "$next" ]; then
-    python3 "$root/tools/soak_report.py" "$work/newstv.log" "$program" "$start"
+    python3 "$root/tools/soak_report.py" "$work/newstv.log" "$program" "$start" "$portal"
     next=$((next + every))
   fi
 done
-python3 "$root/tools/soak_report.py" "$work/newstv.log" "$program" "$start"
+python3 "$root/tools/soak_report.py" "$work/newstv.log" "$program" "$start" "$portal"
 import -display "$DISPLAY" -window root "$work/end.png" 2>/dev/null && echo "soak: screen at the end: $work/end.png"
 echo "soak: log lines by kind:"
 sed -n 's/^[^]]*\] \(show: [a-z -]*\).*/\1/p' "$work/newstv.log" | sort | uniq -c || true

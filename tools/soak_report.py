@@ -8,10 +8,18 @@ the Unix time it arrived. The show logs "show: article started" when the
 cycle sends the loader to an article and "show: article shown" when the
 article reaches the scroll display.
 
-Usage: soak_report.py LOG PID START_TIME
+With the portal's address it also checks every title the log quotes
+("article started/shown/ended: "TITLE" ...") against the link texts of the
+portal's front page, as the portal wrote them: a title that is not among
+them (garbled by a wrong encoding, run on into markup) is counted and shown.
+
+Usage: soak_report.py LOG PID START_TIME [PORTAL_URL]
 """
 
+import html
 import os
+import re
+import urllib.request
 import subprocess
 import sys
 import time
@@ -91,6 +99,40 @@ def top_level_windows():
     return count
 
 
+LINK_TEXT = re.compile(rb"<li class[^>]*>.*?<a [^>]*>(.*?)</a>", re.S)
+LOGGED_TITLE = re.compile(r'show: article (?:started|shown|ended): "(.*?)" http')
+
+
+def portal_titles(portal):
+    """The link texts of the portal's list items, decoded as the page says."""
+    with urllib.request.urlopen(portal + "/", timeout=10) as reply:
+        data = reply.read()
+        charset = reply.headers.get_content_charset() or "gbk"
+    if charset.lower() in ("gb2312", "gbk"):
+        charset = "gb18030"
+    return {html.unescape(m.group(1).decode(charset, errors="replace")).strip()
+            for m in LINK_TEXT.finditer(data)}
+
+
+def title_check(log_path, portal):
+    try:
+        known = portal_titles(portal)
+    except OSError as error:
+        return "titles not checked: %s" % error
+    seen, wrong = set(), set()
+    with open(log_path, encoding="utf-8", errors="replace") as log:
+        for line in log:
+            match = LOGGED_TITLE.search(line)
+            if match:
+                seen.add(match.group(1))
+                if match.group(1) not in known or "\ufffd" in match.group(1):
+                    wrong.add(match.group(1))
+    text = "titles in the log %d, not as the portal wrote them %d" % (len(seen), len(wrong))
+    if wrong:
+        text += ": " + "; ".join(sorted(wrong)[:5])
+    return text
+
+
 def main():
     log_path, pid, start = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
     now = time.time()
@@ -101,6 +143,9 @@ def main():
           % ((now - start) / 60, shown, len(starts), longest_gap(starts, start, now),
              top_level_windows(), pss_kb(process_tree(pid)) / 1024 if alive else 0,
              "" if alive else ", the program has ended"), flush=True)
+    if len(sys.argv) > 4:
+        print("[soak %5.1f min] %s" % ((now - start) / 60, title_check(log_path, sys.argv[4])),
+              flush=True)
 
 
 if __name__ == "__main__":
