@@ -204,6 +204,44 @@ TEST_F(ChannelShow, ChineseMovieNamesAreUtf8OnDiskAndPlay) {
               (std::vector<kit::Text>{"b.swf", Gbk("中文.swf"), stored}));
 }
 
+// Today's programs write the request file in UTF-8, here with a byte-order
+// mark: the movie is stored under its name and plays; the same name written
+// in GBK names the same movie (kept as it is, listed once).
+TEST_F(ChannelShow, ARequestInUtf8StoresAndPlaysTheSameMovieAsItsGbkTwin) {
+    Movie("b.swf", {"24", "--fps", "24"});
+    StartChannel();
+    auto& flash = *channel().ShockwaveFlash1;
+    PortalServer server = PortalServer::OnFreePorts();
+    const QString folder = QString(NEWSTV_BINARY_DIR) + "/demo-site/maker/channel-test";
+    QDir().mkpath(folder);
+    const QString served_name = QString("fuwa-%1.swf").arg(QCoreApplication::applicationPid());
+    Movie(folder + "/" + served_name, {"42", "--fps", "24"});
+    const std::string url = server.Maker() + "/channel-test/" + served_name.toStdString();
+    const kit::Text stored = Gbk("福娃.swf");
+
+    ASSERT_TRUE(kit::WriteFileBytes("down.ini", "\xEF\xBB\xBF" + url + "\r\n福娃.\r\n"));
+    ASSERT_TRUE(WaitFor([] { return !kit::FileExists("down.ini"); }, 20000));
+    EXPECT_TRUE(std::filesystem::is_regular_file("福娃.swf")) << "stored under its UTF-8 name";
+    EXPECT_EQ(channel().ComboBox3->Items().Lines().back(), stored);
+    EXPECT_EQ(flash.Movie(), Dir() + "\\" + stored);
+    ASSERT_TRUE(WaitFor([&] { return flash.TotalFrames() == 42; }, 20000)) << "the file was read";
+    EXPECT_TRUE(Frames(2, 20000)) << "the fetched movie plays";
+
+    ASSERT_TRUE(kit::WriteFileBytes("down.ini", url + "\r\n" + Gbk("福娃.") + "\r\n"));
+    ASSERT_TRUE(WaitFor([] { return !kit::FileExists("down.ini"); }, 20000));
+    QFile::remove(folder + "/" + served_name);
+    const auto& names = channel().ComboBox3->Items().Lines();
+    EXPECT_EQ(std::count(names.begin(), names.end(), stored), 1);
+    const auto& log = platform().LogLines();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) {
+                                return line.find("福娃.swf exists already; kept as it is") !=
+                                       std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(kit::FindEntries(Dir(), "*.swf"), (std::vector<kit::Text>{"b.swf", stored}));
+}
+
 // A movie that would inflate to gigabytes is refused once, and the cycle
 // passes it afterwards without reading it again.
 TEST_F(ChannelShow, AnInflationBombIsRefusedOnceAndPassedAfterwards) {
