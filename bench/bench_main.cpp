@@ -18,9 +18,13 @@ class RecordingReporter : public benchmark::ConsoleReporter {
                 run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond   ? 1.0
                                              : run.time_unit == benchmark::kMicrosecond ? 1e-3
                                                                                         : 1e-6);
-            times[run.run_name.function_name] = ms;
+            // By function, and by function and arguments ("F/utf8:1").
+            std::string key = run.run_name.function_name;
+            if (!run.run_name.args.empty()) key += "/" + run.run_name.args;
+            times[run.run_name.function_name] = times[key] = ms;
             for (const auto& [name, counter] : run.counters) {
                 counters[run.run_name.function_name + "." + name] = counter.value;
+                counters[key + "." + name] = counter.value;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -41,17 +45,23 @@ int main(int argc, char** argv) {
     const auto& t = reporter.times;
     const auto& c = reporter.counters;
     std::printf("\n");
-    if (c.count("CaptureOverCopy5MB.ratio")) {
-        const double ratio = c.at("CaptureOverCopy5MB.ratio");
+    // A GBK page and a UTF-8 one (checked whole, its scroll page marked).
+    const struct {
+        const char* key;
+        const char* page;
+        double goal;
+    } captures[] = {{"CaptureOverCopy5MB/utf8:0", "GBK", 3.0},
+                    {"CaptureOverCopy5MB/utf8:1", "UTF-8", 2.5}};
+    for (const auto& capture : captures) {
+        const std::string key = capture.key;
+        if (!c.count(key + ".ratio")) continue;
+        const double ratio = c.at(key + ".ratio");
         std::printf(
-            "capture of a 5 MB page / copy of that file, taken in turn: %.2f "
-            "(medians %.1f ms / %.1f ms; goal: at most 3) %s\n",
-            ratio, c.at("CaptureOverCopy5MB.capture_ms"), c.at("CaptureOverCopy5MB.copy_ms"),
-            ratio <= 3.0 ? "met" : "NOT MET");
-    }
-    if (c.count("CaptureOverCopy5MB.mean_ratio")) {
-        std::printf("  the same with means instead of medians: %.2f\n",
-                    c.at("CaptureOverCopy5MB.mean_ratio"));
+            "capture of a 5 MB %s page / copy of that file, taken in turn: %.2f "
+            "(medians %.1f ms / %.1f ms; goal: at most %.1f) %s\n",
+            capture.page, ratio, c.at(key + ".capture_ms"), c.at(key + ".copy_ms"), capture.goal,
+            ratio <= capture.goal ? "met" : "NOT MET");
+        std::printf("  the same with means instead of medians: %.2f\n", c.at(key + ".mean_ratio"));
     }
     if (t.count("Capture5MB") && t.count("Copy5MB")) {
         std::printf("capture of a 5 MB page / copy of that file, run apart: %.2f\n",

@@ -369,6 +369,15 @@ std::optional<std::size_t> FirstInvalidUtf8(std::string_view bytes) {
             ++i;
             continue;
         }
+        // Most of a Chinese page: three-byte characters whose lead byte
+        // allows any two continuation bytes.
+        if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) {
+            if (i + 2 < n && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
+                i += 3;
+                continue;
+            }
+            return i;
+        }
         std::size_t length;
         unsigned char low = 0x80, high = 0xBF;
         if (c >= 0xC2 && c <= 0xDF) {
