@@ -26,6 +26,24 @@ fi
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 mkdir -p artifacts run
 cd run  # the channel's current directory: its movies and down.ini
+
+# The channel's own movies, when the folder has none: three of our making.
+if ! compgen -G "*.swf" >/dev/null; then
+  python3 ../tools/mkswf.py one.swf 48 --stop --fps 24 >/dev/null
+  python3 ../tools/mkswf.py two.swf 72 --stop --fps 24 --bg 208030 >/dev/null
+  python3 ../tools/mkswf.py three.swf 60 --stop --fps 24 --bg 302080 >/dev/null
+fi
+# A minute in, a request for the demo portal's movie, as another program
+# drops one (in UTF-8): the channel fetches it, lists it and plays it.
+(
+  sleep 60
+  if [ ! -e down.ini ] && [ ! -e 新闻片.swf ]; then
+    printf 'http://127.0.0.1:18081/movies/news.swf\r\n新闻片.\r\n' >down.ini.part
+    mv down.ini.part down.ini
+  fi
+) &
+request_pid=$!
+trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; kill "$request_pid" 2>/dev/null' EXIT
 if [ -z "${DISPLAY:-}" ]; then
   echo "newstv: no display; running under Xvfb. To watch it, run this where DISPLAY is set"
   echo "        (or: xvfb-run -a -s '-screen 0 1280x800x24' build/newstv). Screenshots of its"

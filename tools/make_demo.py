@@ -4,7 +4,8 @@
 Deterministic: the same files every run. Three sites, one folder each:
   portal/  the news portal (front page at index.shtml, articles under news/,
            a UTF-8 section under utf8/: tools/utf8_pages.py)
-  maker/   the maker's advert page (index.html) and channel page (indexauto.html)
+  maker/   the maker's advert page (index.html) and channel page (indexauto.html),
+           and the movie the demo's request file asks for (movies/news.swf)
   images/  the image server's pop-up pages (pop/), which have no <title>
 
 Addresses inside the pages are written as the tokens @PORTAL@, @MAKER@ and
@@ -21,6 +22,7 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import mkswf  # noqa: E402
 import utf8_pages  # noqa: E402
 
 VERSION = "4"  # bump when the output changes; the server regenerates on a change
@@ -279,6 +281,10 @@ def make(out):
         write(os.path.join(out, "portal", path), lines, "utf-8")
     write(os.path.join(out, "maker", "index.html"), advert_page())
     write(os.path.join(out, "maker", "indexauto.html"), channel_page())
+    # The movie the demo's request file asks the channel to fetch.
+    os.makedirs(os.path.join(out, "maker", "movies"), exist_ok=True)
+    with open(os.path.join(out, "maker", "movies", "news.swf"), "wb") as movie:
+        movie.write(mkswf.movie(96, stop=True, fps=24, bg=(0x80, 0x30, 0x20), compress=True))
     # Files kept as they are (movies for the channel's downloads and such).
     static = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "static")
     if os.path.isdir(static):
