@@ -149,10 +149,6 @@ WideText ToWide(std::string_view ansi) {
     return wide;
 }
 
-bool IsValidAnsi(std::string_view ansi) {
-    return FromWide(ToWide(ansi)) == ansi;
-}
-
 Text FromWide(std::u16string_view wide) {
     std::string bytes(wide.size() * 2, '\0');
     std::memcpy(bytes.data(), wide.data(), bytes.size());

@@ -43,9 +43,6 @@ int FindPosUtf8(std::string_view text, std::string_view marker);
 // Code page conversions through iconv. Input that does not convert is
 // replaced by U+FFFD (or '?' where the target lacks it), so nothing throws.
 WideText ToWide(std::string_view ansi);
-// True when the bytes are GBK text that comes back unchanged from wide text
-// (no byte is lost or replaced on the way to the file system or a browser).
-bool IsValidAnsi(std::string_view ansi);
 Text FromWide(std::u16string_view wide);
 std::string AnsiToUtf8(std::string_view ansi);
 Text Utf8ToAnsi(std::string_view utf8);

@@ -95,7 +95,6 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
 }
 
 void TForm1::LoadStartPages() {
-    app::UrlBuffer.reserve(300);
     LoadAddressLine();
     advert_strip().Stop();
     advert_strip().Navigate(app::ToUrlBuffer(app::AdvertPageUrl));

@@ -11,8 +11,8 @@ only from itself and from the layers below it.
   1  controls/                 browser and player interfaces
   0  kit/                      the form kit and the platform interface
 
-Folders of one layer do not include each other. Tests and benchmarks sit on
-top and may include anything.
+Folders of one layer do not include each other, the two platforms neither.
+Tests and benchmarks sit on top and may include anything.
 """
 
 import os
@@ -22,12 +22,22 @@ import sys
 LAYERS = {
     "kit": 0,
     "controls": 1,
-    "forms": 2, "state": 2, "platform": 2,
+    "forms": 2, "state": 2, "platform/qt": 2, "platform/sim": 2,
     "channel": 3,
     "newsbrowser": 4,
     "app": 5,
 }
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def folder_of(include):
+    """The folder of LAYERS an include path names, or None."""
+    parts = include.split("/")
+    if len(parts) < 2:
+        return None
+    if parts[0] == "platform":
+        return "/".join(parts[:2]) if len(parts) > 2 else None
+    return parts[0]
 
 
 def main():
@@ -42,7 +52,7 @@ def main():
                 with open(file, encoding="utf-8", errors="replace") as f:
                     text = f.read()
                 for match in INCLUDE.finditer(text):
-                    target = match.group(1)
+                    target = folder_of(match.group(1))
                     if target == folder or target not in LAYERS:
                         continue
                     if LAYERS[target] >= layer:

@@ -102,12 +102,6 @@ void SimShockwaveFlash::SetFrameNum(int frame) {
     ended_ = false;
 }
 
-void SimShockwaveFlash::StopByItself() {
-    Advance();
-    frame_ = total_frames_;
-    ended_ = true;
-}
-
 SimRealAudio::SimRealAudio(kit::TForm* owner, kit::Text name, platform::sim::SimPlatform& platform)
     : TRealAudio(owner, std::move(name)), platform_(platform) {}
 

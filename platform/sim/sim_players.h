@@ -43,8 +43,6 @@ class SimShockwaveFlash : public TShockwaveFlash {
     int TotalFrames() override { return loaded_movie_ ? total_frames_ : 0; }
 
     // Test side. A path that names no file loads nothing and does not play.
-    // The loaded movie stops by itself now, at its last frame.
-    void StopByItself();
     const std::vector<kit::Text>& Loaded() const { return loaded_; }
     bool Paused() const { return !running_; }
 

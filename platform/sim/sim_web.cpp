@@ -86,9 +86,8 @@ void SimWeb::Close(WindowId id) {
 SimWebBrowser::SimWebBrowser(kit::TForm* owner, Text name, SimPlatform& platform)
     : BrowserContract(owner, std::move(name)), platform_(platform) {}
 
-void SimWebBrowser::StartLoad(LoadId id, const WideText& wide, const WideText& copy_source) {
+void SimWebBrowser::StartLoad(LoadId id, const WideText& wide, const WideText& /*copy_source*/) {
     const Text address = kit::FromWide(wide);
-    if (!copy_source.empty()) copy_source_ = kit::FromWide(copy_source);
     navigations_.push_back({platform_.NowMs(), address});
     platform_.Trace().push_back(Name() + ".Navigate " + address);
     ++platform_.Web().requests_[address];

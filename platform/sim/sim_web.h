@@ -95,8 +95,6 @@ class SimWebBrowser : public controls::BrowserContract {
     const std::vector<Navigation>& Navigations() const { return navigations_; }
     int Stops() const { return stops_; }
     const Text& DocumentAddress() const { return document_address_; }
-    // The source address given with the last navigation to a local copy.
-    const Text& CopySource() const { return copy_source_; }
     bool Loading() const { return loading_; }
 
   private:
@@ -110,7 +108,6 @@ class SimWebBrowser : public controls::BrowserContract {
     LoadId load_ = 0;  // the load the page is busy with (0: none)
     bool loading_ = false;
     Text document_address_;
-    Text copy_source_;
 };
 
 }  // namespace platform::sim

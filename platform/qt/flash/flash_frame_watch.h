@@ -30,7 +30,6 @@ class FrameWatch {
         frame_ = 0;
         total_ = 0;
     }
-    void Unloaded() { *this = FrameWatch{}; }
 
     void SetPaused(std::int64_t now, bool paused) {
         if (paused_ && !paused) last_change_ = now;  // the pause does not count as a stall

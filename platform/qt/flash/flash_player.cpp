@@ -67,8 +67,8 @@ QString RuffleDir() {
             return dir.filePath(in_modules);
         }
     } while (dir.cdUp());
-    QDir source = QFileInfo(QString::fromUtf8(__FILE__)).dir();  // <root>/platform/qt
-    if (source.cd("../..") && QFileInfo::exists(source.filePath(in_modules + "/ruffle.js"))) {
+    QDir source = QFileInfo(QString::fromUtf8(__FILE__)).dir();  // <root>/platform/qt/flash
+    if (source.cd("../../..") && QFileInfo::exists(source.filePath(in_modules + "/ruffle.js"))) {
         return source.filePath(in_modules);
     }
     return {};
