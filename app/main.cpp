@@ -17,6 +17,7 @@
 #include "app/qt/single_show.h"
 #include "app/run_places.h"
 #include "app/run_settings.h"
+#include "app/show_clock.h"
 #include "app/show_hours.h"
 #include "app/startup.h"
 #include "kit/application.h"
@@ -99,8 +100,9 @@ int main(int argc, char* argv[]) {
     // No screen saver or power saving blanks the show; as it was again at the end.
     platform::qt::desktop::BlankingHold blanking;
     blanking.Hold();
-    app::qt::ShowHoursKeeper keeper(
-        platform, app::ParseShowHours(settings[app::Setting::ShowHours]).hours, blanking);
+    app::qt::ShowHoursKeeper keeper(platform,
+                                    app::ParseShowHours(settings[app::Setting::ShowHours]).hours,
+                                    app::ShowClock::FromEnvironment(), blanking);
     app::qt::RenderHealth health(platform, keeper);
     std::unique_ptr<app::qt::MetricsWriter> metrics;
     if (const std::string& file = settings[app::Setting::MetricsFile]; !file.empty()) {

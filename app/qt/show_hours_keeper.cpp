@@ -10,25 +10,12 @@
 
 namespace app::qt {
 
-namespace {
-
-struct LocalMinute {
-    int weekday;  // 0: Monday
-    int minute;
-};
-
-LocalMinute Now() {
-    const std::time_t wall = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&wall, &tm);
-    return {(tm.tm_wday + 6) % 7, tm.tm_hour * 60 + tm.tm_min};
-}
-
-}  // namespace
-
 ShowHoursKeeper::ShowHoursKeeper(platform::qt::QtPlatform& platform, ShowHours hours,
-                                 platform::qt::desktop::BlankingHold& blanking)
-    : platform_(platform), hours_(std::move(hours)), blanking_(blanking) {
+                                 ShowClock clock, platform::qt::desktop::BlankingHold& blanking)
+    : platform_(platform), hours_(std::move(hours)), clock_(std::move(clock)), blanking_(blanking) {
+    if (!clock_.File().empty() && !hours_.Always()) {
+        Note("show hours: the time is read from " + clock_.File() + ", not the system clock");
+    }
     look_.setInterval(kLookMs);
     QObject::connect(&look_, &QTimer::timeout, this, &ShowHoursKeeper::Look);
     if (!hours_.Always()) look_.start();
@@ -39,13 +26,25 @@ void ShowHoursKeeper::ShowStarts() {
     run_started_ms_ = platform_.NowMs();
 }
 
-bool ShowHoursKeeper::WithinHours() const {
-    const LocalMinute now = Now();
+WeekMinute ShowHoursKeeper::Now() {
+    const WeekMinute now = clock_.Now();
+    if (clock_.Problem() != clock_problem_) {
+        clock_problem_ = clock_.Problem();
+        if (!clock_problem_.empty()) {
+            Note("show hours: the clock file " + clock_.File() + " " + clock_problem_ +
+                 "; the system clock counts");
+        }
+    }
+    return now;
+}
+
+bool ShowHoursKeeper::WithinHours() {
+    const WeekMinute now = Now();
     return hours_.Within(now.weekday, now.minute);
 }
 
-std::string ShowHoursKeeper::NextChange() const {
-    const LocalMinute now = Now();
+std::string ShowHoursKeeper::NextChange() {
+    const WeekMinute now = Now();
     const int minutes = hours_.MinutesToNextChange(now.weekday, now.minute);
     if (minutes < 0) return "";
     const int at = (now.minute + minutes) % kMinutesPerDay;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/show_clock.h"
 #include "app/show_hours.h"
 #include "platform/qt/desktop/display_sleep.h"
 #include "platform/qt/desktop/screen_blanking.h"
@@ -25,10 +26,11 @@ class ShowHoursKeeper : public QObject {
   public:
     static constexpr int kLookMs = 5000;
 
-    ShowHoursKeeper(platform::qt::QtPlatform& platform, ShowHours hours,
+    // clock: the local time the hours go by.
+    ShowHoursKeeper(platform::qt::QtPlatform& platform, ShowHours hours, ShowClock clock,
                     platform::qt::desktop::BlankingHold& blanking);
 
-    bool WithinHours() const;
+    bool WithinHours();
     // A run of the show begins.
     void ShowStarts();
     std::int64_t RunStartedMs() const { return run_started_ms_; }
@@ -42,10 +44,13 @@ class ShowHoursKeeper : public QObject {
   private:
     void Look();
     void Note(const std::string& line);
-    std::string NextChange() const;
+    std::string NextChange();
+    WeekMinute Now();
 
     platform::qt::QtPlatform& platform_;
     ShowHours hours_;
+    ShowClock clock_;
+    std::string clock_problem_;  // told once until the clock file reads again
     platform::qt::desktop::BlankingHold& blanking_;
     platform::qt::desktop::DisplaySleep display_;
     QTimer look_;
