@@ -8,8 +8,12 @@
 
 #include <QImage>
 
+#include <signal.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -22,9 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using Display = Newstv::Display;
 
-constexpr int kStartMs = 120000;  // WebEngine on a busy machine
-constexpr int kChangeMs = 60000;  // the hours are looked at every 5 s
-constexpr int kQuietMs = 15000;   // how long a sleeping show is watched for requests
+constexpr int kStartMs = 120000;    // WebEngine on a busy machine
+constexpr int kChangeMs = 60000;    // the hours are looked at every 5 s
+constexpr int kQuietMs = 15000;     // how long a sleeping show is watched for requests
+constexpr int kArticleMs = 300000;  // the front page steady, the headlines, an article shown
+constexpr int kMetricsMs = 90000;   // the metrics file is written every 30 s
+constexpr int kFrozenMs = 240000;   // a minute without frames, on a busy machine
 const std::string kEnd = "show hours: the hours end";
 const std::string kAsleep = "show hours: outside the hours";
 const std::string kBegin = "show hours: the hours begin";
@@ -197,6 +204,108 @@ TEST_F(ShowHours, AClockFileWithoutATimeIsNamedAndTheSystemClockCounts) {
                        kStartMs))
         << show.Err();
     EXPECT_TRUE(portal.WaitForRequest("portal", "/", kStartMs)) << show.Err();
+    show.Terminate();
+    EXPECT_FALSE(show.Crashed()) << show.Err();
+}
+
+// The renderer process of a view of the show, as the log named it last after
+// from (0 when it did not).
+long RendererPid(const std::string& err, const std::string& view, std::size_t from) {
+    const std::string text = "web view Form1." + view + ": renderer pid ";
+    const auto at = err.rfind(text);
+    if (at == std::string::npos || at < from) return 0;
+    return std::atol(err.c_str() + at + text.size());
+}
+
+// Sends SIGCONT at the end, whatever the test's outcome.
+struct Stopped {
+    explicit Stopped(long pid) : pid(pid) { ::kill(static_cast<pid_t>(pid), SIGSTOP); }
+    ~Stopped() { ::kill(static_cast<pid_t>(pid), SIGCONT); }
+    long pid;
+};
+
+const std::string kFrozenLine = "frames: main window's scroll display has delivered no new frame";
+
+TEST_F(ShowHours, EachRunsViewsAreWatchedAndAnArticleFrozenInTheSecondRunIsTold) {
+    Portal portal(scratch_);
+    Child show;
+    SetClock("mon 07:30");
+    Start(show, portal, "07:00-08:00,09:00-10:00");
+    auto series = [](const char* metric, const char* window, const char* view) {
+        return std::string(metric) + "{window=\"" + window + "\",view=\"" + view + "\"}";
+    };
+    const std::string ticker = series("newstv_window_frozen", "main", "ticker");
+    const std::string scroll = series("newstv_window_frozen", "main", "scroll_display");
+    testing_support::PrometheusText metrics;
+    auto written = [&](const std::function<bool()>& condition) {
+        return [&, condition] {
+            metrics = Metrics();
+            return metrics.error.empty() && condition();
+        };
+    };
+
+    // The first run: its views are watched.
+    ASSERT_TRUE(
+        show.WaitFor(written([&] { return metrics.samples.count(ticker) == 1; }), kArticleMs))
+        << show.Err();
+    EXPECT_EQ(metrics.samples.at(ticker), 0);
+
+    // The night: no run, no views.
+    SetClock("mon 08:30");
+    ASSERT_TRUE(show.WaitFor(written([&] {
+                                 return metrics.samples.count("newstv_display_on") &&
+                                        metrics.samples.at("newstv_display_on") == 0;
+                             }),
+                             kChangeMs + kMetricsMs))
+        << show.Err();
+    EXPECT_EQ(metrics.samples.count(ticker), 0u);
+    EXPECT_EQ(metrics.samples.count(scroll), 0u);
+
+    // The second run: an article on the scroll display, all of it moving.
+    SetClock("mon 09:30");
+    ASSERT_TRUE(Logged(show, kBegin, kChangeMs)) << show.Err();
+    const std::size_t second_run = show.Err().rfind(kBegin);
+    ASSERT_TRUE(show.WaitFor(
+        [&] { return show.Err().find("show: article shown", second_run) != std::string::npos; },
+        kArticleMs))
+        << show.Err().substr(second_run);
+    ASSERT_TRUE(show.WaitFor(written([&] {
+                                 return metrics.samples.count(scroll) == 1 &&
+                                        metrics.samples.count(ticker) == 1 &&
+                                        metrics.samples.at("newstv_display_on") == 1;
+                             }),
+                             kMetricsMs))
+        << show.Err().substr(second_run);
+    EXPECT_EQ(metrics.samples.at(scroll), 0);
+    EXPECT_EQ(metrics.samples.at(ticker), 0);
+    EXPECT_EQ(show.Err().find("has delivered no new frame"), std::string::npos)
+        << "a view told frozen while it moves:\n"
+        << show.Err();
+
+    // The scroll display's renderer stops: the article is frozen on screen.
+    const std::string& err = show.Err();
+    const long scroll_pid = RendererPid(err, "WebBrowser2", second_run);
+    const long ticker_pid = RendererPid(err, "WebBrowser3", second_run);
+    ASSERT_GT(scroll_pid, 0) << err.substr(second_run);
+    {
+        Stopped stopped(scroll_pid);
+        ASSERT_TRUE(Logged(show, kFrozenLine, kFrozenMs)) << show.Err().substr(second_run);
+        ASSERT_TRUE(show.WaitFor(written([&] {
+                                     return metrics.samples.count(scroll) == 1 &&
+                                            metrics.samples.at(scroll) == 1;
+                                 }),
+                                 kMetricsMs))
+            << show.Err().substr(second_run);
+        EXPECT_GT(
+            metrics.samples.at(series("newstv_seconds_since_last_frame", "main", "scroll_display")),
+            60);
+        // The ticker, in a renderer of its own, moves on meanwhile.
+        if (ticker_pid > 0 && ticker_pid != scroll_pid) {
+            EXPECT_EQ(metrics.samples.at(ticker), 0);
+        }
+    }
+    EXPECT_EQ(Count(show, kFrozenLine), 1) << "told once";
+    EXPECT_TRUE(show.Running()) << show.Err();
     show.Terminate();
     EXPECT_FALSE(show.Crashed()) << show.Err();
 }
