@@ -2,17 +2,21 @@
 
 #include <QCoreApplication>
 
-#include <ctime>
+#include <cstdio>
 
+#include "app/qt/show_note.h"
 #include "kit/application.h"
-#include "kit/log_line.h"
 #include "platform/qt/qt_platform.h"
 
 namespace app::qt {
 
 ShowHoursKeeper::ShowHoursKeeper(platform::qt::QtPlatform& platform, ShowHours hours,
-                                 ShowClock clock, platform::qt::desktop::BlankingHold& blanking)
-    : platform_(platform), hours_(std::move(hours)), clock_(std::move(clock)), blanking_(blanking) {
+                                 ShowClock clock, platform::qt::desktop::DisplayPower& power)
+    : platform_(platform),
+      hours_(std::move(hours)),
+      clock_(std::move(clock)),
+      power_(power),
+      display_(power) {
     if (!clock_.File().empty() && !hours_.Always()) {
         Note("show hours: the time is read from " + clock_.File() + ", not the system clock");
     }
@@ -54,19 +58,8 @@ std::string ShowHoursKeeper::NextChange() {
     return text;
 }
 
-// Between two runs of the show there is no application to stamp the line.
 void ShowHoursKeeper::Note(const std::string& line) {
-    if (kit::Application) {
-        kit::Log(line);
-        return;
-    }
-    char stamp[64];
-    const std::time_t wall = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&wall, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-    platform_.Log(std::string(stamp) + " [+" + std::to_string(platform_.NowMs()) + " ms] " +
-                  kit::EscapeControls(line));
+    NoteToShowLog(platform_, line);
 }
 
 void ShowHoursKeeper::Look() {
@@ -76,7 +69,7 @@ void ShowHoursKeeper::Look() {
             "show hours: the hours begin: the display wakes and the show starts again from "
             "the front page");
         display_.Wake();
-        blanking_.Hold();
+        power_.Hold();
         asleep_ = false;
         woke_ = true;
         QCoreApplication::exit(0);
@@ -90,7 +83,7 @@ void ShowHoursKeeper::Look() {
 bool ShowHoursKeeper::SleepOutsideHours() {
     left_hours_ = false;
     woke_ = false;
-    blanking_.Release();
+    power_.Release();
     const std::string way = display_.Sleep();
     Note("show hours: outside the hours" + NextChange() + ": the display sleeps through " + way +
          (way == "DPMS" ? "" : " over the screen (the X server offers no DPMS)"));

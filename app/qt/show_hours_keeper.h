@@ -13,8 +13,8 @@
 
 #include "app/show_clock.h"
 #include "app/show_hours.h"
+#include "platform/qt/desktop/display_power.h"
 #include "platform/qt/desktop/display_sleep.h"
-#include "platform/qt/desktop/screen_blanking.h"
 
 namespace platform::qt {
 class QtPlatform;
@@ -26,9 +26,10 @@ class ShowHoursKeeper : public QObject {
   public:
     static constexpr int kLookMs = 5000;
 
-    // clock: the local time the hours go by.
+    // clock: the local time the hours go by; power: the screen saver and
+    // the display's power, held off while the show runs.
     ShowHoursKeeper(platform::qt::QtPlatform& platform, ShowHours hours, ShowClock clock,
-                    platform::qt::desktop::BlankingHold& blanking);
+                    platform::qt::desktop::DisplayPower& power);
 
     bool WithinHours();
     // A run of the show begins.
@@ -51,7 +52,7 @@ class ShowHoursKeeper : public QObject {
     ShowHours hours_;
     ShowClock clock_;
     std::string clock_problem_;  // told once until the clock file reads again
-    platform::qt::desktop::BlankingHold& blanking_;
+    platform::qt::desktop::DisplayPower& power_;
     platform::qt::desktop::DisplaySleep display_;
     QTimer look_;
     bool asleep_ = false;
