@@ -20,6 +20,10 @@
 #include "process/child_process.h"
 #include "support/prometheus_text.h"
 
+// Xlib's macros (None, Bool, Status...) come last.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace process_testing {
 namespace {
 
@@ -305,6 +309,74 @@ TEST_F(ShowHours, EachRunsViewsAreWatchedAndAnArticleFrozenInTheSecondRunIsTold)
         }
     }
     EXPECT_EQ(Count(show, kFrozenLine), 1) << "told once";
+    EXPECT_TRUE(show.Running()) << show.Err();
+    show.Terminate();
+    EXPECT_FALSE(show.Crashed()) << show.Err();
+}
+
+// Top-level windows of the X server whose title holds text (no window
+// manager under xvfb-run: the root's children, and theirs for a frame).
+int WindowsTitled(const std::string& text) {
+    ::Display* x = XOpenDisplay(nullptr);
+    if (!x) return -1;
+    const Atom net_wm_name = XInternAtom(x, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    auto title = [&](Window window) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string name;
+        if (XGetWindowProperty(x, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &items,
+                               &after, &data) == Success &&
+            data) {
+            name.assign(reinterpret_cast<char*>(data), items);
+        }
+        if (data) XFree(data);
+        return name;
+    };
+    int count = 0;
+    std::function<void(Window, int)> walk = [&](Window window, int depth) {
+        if (title(window).find(text) != std::string::npos) ++count;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (depth > 0 && XQueryTree(x, window, &root, &parent, &children, &n) && children) {
+            for (unsigned int i = 0; i < n; ++i) walk(children[i], depth - 1);
+        }
+        if (children) XFree(children);
+    };
+    walk(DefaultRootWindow(x), 2);
+    XCloseDisplay(x);
+    return count;
+}
+
+TEST_F(ShowHours, PopUpsOfARunAreGoneWhenTheHoursEndAndNothingLoadsAtNight) {
+    Portal portal(scratch_);
+    Child show;
+    SetClock("tue 07:30");
+    // A front page that opens a pop-up of the image server, and a pop-up
+    // closer that recognises none of them: they stay open while the show runs.
+    scratch_.Write("config/newstv/newstv.ini",
+                   "[show]\nnews-home-url=" + portal.PortalUrl() + "/test/popup.html\n" +
+                       "advert-page-url=" + portal.MakerUrl() + "/index.html\n" +
+                       "channel-page-url=" + portal.MakerUrl() + "/indexauto.html\n" +
+                       "popup-title-marker=http://127.0.0.1:9/nothing/\n" +
+                       "show-hours=07:00-08:00\n");
+    auto environment = newstv_.Environment(Display::Inherited);
+    environment.insert("NEWSTV_SHOW_CLOCK_FILE", QString::fromStdString(clock_));
+    newstv_.Start(show, {}, environment);
+    const std::string images = portal.ImagesUrl();
+    ASSERT_TRUE(show.WaitFor([&] { return WindowsTitled(images) > 0; }, kStartMs))
+        << show.Err() << portal.Requests();
+
+    SetClock("tue 08:00");
+    ASSERT_TRUE(Logged(show, kAsleep, kChangeMs)) << show.Err();
+    EXPECT_TRUE(show.WaitFor([&] { return WindowsTitled(images) == 0; }, 30000))
+        << WindowsTitled(images) << " pop-ups still open at night";
+    EXPECT_NE(show.Err().find("(the show's run ended)"), std::string::npos) << show.Err();
+    const std::string requests = portal.Requests();
+    show.WaitFor([] { return false; }, kQuietMs);
+    EXPECT_EQ(portal.Requests(), requests) << "requests while the display sleeps";
     EXPECT_TRUE(show.Running()) << show.Err();
     show.Terminate();
     EXPECT_FALSE(show.Crashed()) << show.Err();
