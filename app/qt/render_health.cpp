@@ -30,6 +30,10 @@ bool ShowPaused() {
     return app::Form1 && !app::Form1->Timer1->Enabled();
 }
 
+std::uint64_t Count(kit::ShowEvent event) {
+    return kit::CurrentShowStats().Count(event);
+}
+
 bool PointerOver(const QWidget* widget) {
     return widget->rect().contains(widget->mapFromGlobal(QCursor::pos()));
 }
@@ -63,9 +67,10 @@ QWidget* RenderHealth::AreaOf(Slot slot) const {
 bool RenderHealth::MeantToMove(Slot slot) {
     switch (slot) {
         case kScrollDisplay:
-            return app::Form1 && scroll_motion_.MeantToMove(
-                                     kit::CurrentShowStats().Count(kit::ShowEvent::ArticleShown),
-                                     app::Form1->Edit3->GetText(), !ShowPaused());
+            return app::Form1 &&
+                   scroll_motion_.MeantToMove(Count(kit::ShowEvent::ArticleShown),
+                                              Count(kit::ShowEvent::ArticleEnded),
+                                              app::Form1->Edit3->GetText(), !ShowPaused());
         case kTicker: {
             // The ticker's marquee scrolls while its page is on and stops
             // under the pointer.
@@ -96,8 +101,8 @@ void RenderHealth::FollowTheRun() {
         watch.reset();
         if (!area) continue;
         if (slot == kScrollDisplay) {
-            scroll_motion_ = app::ScrollDisplayMotion(
-                kit::CurrentShowStats().Count(kit::ShowEvent::ArticleShown));
+            scroll_motion_ = app::ScrollDisplayMotion(Count(kit::ShowEvent::ArticleShown),
+                                                      Count(kit::ShowEvent::ArticleEnded));
         }
         watch = std::make_unique<platform::qt::widgets::WindowFrames>(
             platform_, area, kNames[slot].window, [this, slot] { return MeantToMove(slot); },
