@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "process/child_process.h"
@@ -28,14 +27,6 @@ using Display = Newstv::Display;
 
 constexpr int kStartMs = 120000;  // WebEngine on a busy machine
 constexpr int kShortTimeoutSeconds = 2;
-
-// How often the portal was asked for its front page.
-int FrontPageRequests(const std::string& requests) {
-    std::istringstream lines(requests);
-    int count = 0;
-    for (std::string line; std::getline(lines, line);) count += line == "portal GET /";
-    return count;
-}
 
 class ScreenSaver : public ::testing::Test {
   protected:
@@ -116,17 +107,17 @@ TEST_F(ScreenSaver, EverySignalThatWouldEndTheShowPutsTheSettingsBack) {
     for (const int signal : {SIGUSR1, SIGUSR2, SIGQUIT, SIGHUP, SIGINT, SIGTERM}) {
         const std::string name = std::string("SIG") + sigabbrev_np(signal);
         SCOPED_TRACE(name);
-        const int asked = FrontPageRequests(portal.Requests());
         Child show;
         newstv_.Start(show, {}, newstv_.Environment(Display::Inherited));
         ASSERT_TRUE(show.WaitFor(
             [&] { return show.Err().find("screen saver: held off") != std::string::npos; },
             kStartMs))
             << show.Err();
-        // The show is under way: its front page asked for.
-        ASSERT_TRUE(
-            show.WaitFor([&] { return FrontPageRequests(portal.Requests()) > asked; }, kStartMs))
-            << portal.Requests();
+        // The show is under way: a page of its own loaded (the front page may
+        // come from the browser's cache: no request to count on).
+        ASSERT_TRUE(show.WaitFor(
+            [&] { return show.Err().find("web view Form1.") != std::string::npos; }, kStartMs))
+            << show.Err();
         XSetScreenSaver(x_, kShortTimeoutSeconds, 0, PreferBlanking, AllowExposures);
         XSync(x_, False);
 

@@ -366,7 +366,8 @@ TEST_F(ShowHours, PopUpsOfARunAreGoneWhenTheHoursEndAndNothingLoadsAtNight) {
     environment.insert("NEWSTV_SHOW_CLOCK_FILE", QString::fromStdString(clock_));
     newstv_.Start(show, {}, environment);
     const std::string images = portal.ImagesUrl();
-    ASSERT_TRUE(show.WaitFor([&] { return WindowsTitled(images) > 0; }, kStartMs))
+    // A front page that does not come in time is loaded again a minute later.
+    ASSERT_TRUE(show.WaitFor([&] { return WindowsTitled(images) > 0; }, 2 * kStartMs))
         << show.Err() << portal.Requests();
 
     SetClock("tue 08:00");
