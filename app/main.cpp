@@ -12,18 +12,22 @@
 #include "app/qt/end_signals.h"
 #include "app/qt/metrics_writer.h"
 #include "app/qt/render_health.h"
+#include "app/qt/restore_display.h"
 #include "app/qt/screenshots.h"
 #include "app/qt/show_hours_keeper.h"
+#include "app/qt/show_note.h"
 #include "app/qt/single_show.h"
 #include "app/run_places.h"
 #include "app/run_settings.h"
+#include "app/show_clock.h"
 #include "app/show_hours.h"
 #include "app/startup.h"
 #include "kit/application.h"
 #include "kit/log_file.h"
 #include "kit/log_line.h"
 #include "kit/private_folder.h"
-#include "platform/qt/desktop/screen_blanking.h"
+#include "platform/qt/desktop/display_power.h"
+#include "platform/qt/desktop/xlib_power_calls.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/web/web_setup.h"
 #include "state/settings.h"
@@ -57,6 +61,7 @@ int main(int argc, char* argv[]) {
     }
     const app::RunPlaces places = app::FindRunPlaces();
     if (!places.error.empty()) return Refuse(kBadInput, places.error);
+    if (line.restore_display) return app::qt::RestoreDisplay(places);
     const app::LoadedSettings loaded = app::LoadSettings(line.sources);
     if (!loaded.error.empty()) return Refuse(kBadInput, loaded.error);
     if (line.help) {
@@ -96,11 +101,19 @@ int main(int argc, char* argv[]) {
                  kit::EscapeControls(settings[app::Setting::NewsHomeUrl]).c_str(),
                  loaded.config_file_read ? kit::EscapeControls(loaded.config_file).c_str()
                                          : "no config file");
-    // No screen saver or power saving blanks the show; as it was again at the end.
-    platform::qt::desktop::BlankingHold blanking;
-    blanking.Hold();
-    app::qt::ShowHoursKeeper keeper(
-        platform, app::ParseShowHours(settings[app::Setting::ShowHours]).hours, blanking);
+    // No screen saver or power saving blanks the show; as it was again at the
+    // end. What a run that did not end cleanly left changed is put back first,
+    // and a display found asleep wakes.
+    auto power_calls = platform::qt::desktop::XlibPowerCalls::OfQtApplication();
+    platform::qt::desktop::DisplayPower power(
+        power_calls,
+        single_show.Held() ? app::qt::DisplayRecordFile(places) : std::filesystem::path(),
+        [&platform](const std::string& note) { app::qt::NoteToShowLog(platform, note); });
+    power.RecoverLeftState(true);
+    power.Hold();
+    app::qt::ShowHoursKeeper keeper(platform,
+                                    app::ParseShowHours(settings[app::Setting::ShowHours]).hours,
+                                    app::ShowClock::FromEnvironment(), power);
     app::qt::RenderHealth health(platform, keeper);
     std::unique_ptr<app::qt::MetricsWriter> metrics;
     if (const std::string& file = settings[app::Setting::MetricsFile]; !file.empty()) {

@@ -54,6 +54,10 @@ std::string LabelValue(const std::string& value) {
     return escaped;
 }
 
+std::string ViewLabels(const ViewFrames& view) {
+    return "{window=\"" + LabelValue(view.window) + "\",view=\"" + LabelValue(view.view) + "\"}";
+}
+
 void Family(std::string& out, const char* name, const char* type, const char* help) {
     out += std::string("# HELP ") + name + " " + help + "\n";
     out += std::string("# TYPE ") + name + " " + type + "\n";
@@ -86,16 +90,15 @@ std::string FormatMetrics(const kit::ShowStats& stats, std::int64_t now_ms,
            "before its first).");
     out += "newstv_seconds_since_last_article_start " + Seconds(now_ms - since) + "\n";
     Family(out, "newstv_seconds_since_last_frame", "gauge",
-           "Seconds since a view of the window last delivered a new frame to the screen.");
-    for (const WindowFrames& window : health.windows) {
-        out += "newstv_seconds_since_last_frame{window=\"" + LabelValue(window.window) + "\"} " +
-               Seconds(window.since_frame_ms) + "\n";
+           "Seconds since the view of the window last delivered a new frame to the screen.");
+    for (const ViewFrames& view : health.views) {
+        out += "newstv_seconds_since_last_frame" + ViewLabels(view) + " " +
+               Seconds(view.since_frame_ms) + "\n";
     }
     Family(out, "newstv_window_frozen", "gauge",
-           "1 while a window meant to move has delivered no frame for a minute.");
-    for (const WindowFrames& window : health.windows) {
-        out += "newstv_window_frozen{window=\"" + LabelValue(window.window) + "\"} " +
-               (window.frozen ? "1" : "0") + "\n";
+           "1 while a view meant to move has delivered no frame for a minute.");
+    for (const ViewFrames& view : health.views) {
+        out += "newstv_window_frozen" + ViewLabels(view) + " " + (view.frozen ? "1" : "0") + "\n";
     }
     Family(out, "newstv_display_on", "gauge", "1 while the display is meant to be on.");
     out += std::string("newstv_display_on ") + (health.display_on ? "1" : "0") + "\n";

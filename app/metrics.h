@@ -12,15 +12,16 @@
 
 namespace app {
 
-// Whether the screen shows a live show: the views of each window still deliver
-// frames, the display is meant to be on, the cycle runs.
-struct WindowFrames {
+// Whether the screen shows a live show: each view meant to move still
+// delivers frames, the display is meant to be on, the cycle runs.
+struct ViewFrames {
     std::string window;           // "main", "channel"
-    std::int64_t since_frame_ms;  // since a view of the window last delivered a frame
+    std::string view;             // "scroll_display", "ticker", "movie"
+    std::int64_t since_frame_ms;  // since the view last delivered a frame
     bool frozen = false;          // meant to move, yet no frame for the stall limit
 };
 struct RenderHealth {
-    std::vector<WindowFrames> windows;
+    std::vector<ViewFrames> views;  // those of the current run of the show
     bool display_on = true;
     bool show_paused = false;  // the cycle switched off by the user
     std::uint64_t blank_screenshots = 0;

@@ -332,6 +332,9 @@ std::string HelpText(const LoadedSettings& loaded, std::string_view version) {
     now(loaded.config_file, loaded.config_file_read ? "read" : "not present");
     option("-h, --help", "Show this help");
     option("-v, --version", "Show the version");
+    option("--restore-display",
+           "Put back the screen saver and display power a show that did not end cleanly left "
+           "changed, and exit (the unit runs it after the show)");
     help += "\nQt's own options (such as -platform xcb) are passed on to Qt.\n";
     return help;
 }

@@ -126,4 +126,19 @@ PopupWindows::WindowId PopupWindows::Admit() {
     return last_id_;
 }
 
+std::size_t PopupWindows::CloseAll() {
+    std::size_t closed = 0;
+    for (const WindowId id : open_) {
+        if (!host_.IsOpen(id)) {
+            host_.Forget(id);
+            continue;
+        }
+        ++closed;
+        kit::NoteShow(kit::ShowEvent::PopupClosed, host_.TitleOf(id) + " (the show's run ended)");
+        host_.Close(id);
+    }
+    open_.clear();
+    return closed;
+}
+
 }  // namespace controls

@@ -97,6 +97,9 @@ class PopupWindows {
 
     // Makes room for one more window (closing the oldest) and returns its id.
     WindowId Admit();
+    // Closes every window still open: the show's run ended, and nothing of
+    // it may load or play on. Returns how many were open.
+    std::size_t CloseAll();
 
   private:
     Host& host_;

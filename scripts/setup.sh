@@ -2,7 +2,8 @@
 # Installs what newstv needs to build, run and test on Debian 12: the Debian
 # packages it lacks (as root, or through sudo) and the npm packages of the
 # channel's Flash player. prometheus brings promtool, which checks the
-# monitoring kit and the metrics files.
+# monitoring kit and the metrics files, and with prometheus-node-exporter the
+# process test that runs the kit's alerts in a real server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,7 @@ packages=(
   xvfb xauth x11-utils xdotool curl imagemagick
   fonts-wqy-zenhei fonts-noto-color-emoji
   python3 ffmpeg nodejs npm
-  prometheus
+  prometheus prometheus-node-exporter
 )
 
 missing=()

@@ -82,9 +82,11 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     const QCommandLineOption config("config", "Config file", "FILE");
     const QCommandLineOption help({"h", "help"}, "Help");
     const QCommandLineOption version({"v", "version"}, "Version");
+    const QCommandLineOption restore_display("restore-display", "Restore the display");
     parser.addOption(config);
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(restore_display);
 
     if (!parser.parse(split.ours)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -102,6 +104,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     }
     line.help = parser.isSet(help);
     line.version = parser.isSet(version);
+    line.restore_display = parser.isSet(restore_display);
     if (parser.isSet(config)) {
         line.sources.config_file = parser.value(config).toStdString();
         if (line.sources.config_file.empty()) {

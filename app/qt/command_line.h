@@ -12,6 +12,7 @@ struct CommandLine {
     SettingsSources sources;
     bool help = false;
     bool version = false;
+    bool restore_display = false;  // put back what an earlier run left, and exit
     bool platform_option = false;  // Qt's -platform was given
     std::string error;             // one line naming the option; empty when the line is sound
 };

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <string>
 
 #include "kit/application.h"
 
@@ -15,11 +17,11 @@ namespace app::qt {
 namespace {
 
 int pipe_ends[2] = {-1, -1};
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2};
 
-void Caught(int) {
+void Caught(int signal) {
     const int saved = errno;
-    const char byte = 1;
+    const char byte = static_cast<char>(signal);
     [[maybe_unused]] const auto written = ::write(pipe_ends[1], &byte, 1);
     errno = saved;
 }
@@ -31,10 +33,13 @@ EndSignals::EndSignals() {
     notifier_ = std::make_unique<QSocketNotifier>(pipe_ends[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [] {
         char bytes[16];
-        while (::read(pipe_ends[0], bytes, sizeof bytes) > 0) {
+        int signal = 0;
+        for (ssize_t got; (got = ::read(pipe_ends[0], bytes, sizeof bytes)) > 0;) {
+            signal = bytes[got - 1];
         }
+        const char* name = sigabbrev_np(signal);
         if (kit::Application) {
-            kit::Log("show: ended by a signal");
+            kit::Log(std::string("show: ended by a signal (SIG") + (name ? name : "?") + ")");
             kit::Application->Terminate();
         } else {
             QCoreApplication::exit(0);

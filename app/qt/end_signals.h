@@ -1,7 +1,9 @@
-// The show ends cleanly on SIGTERM (how systemd stops the unit), SIGINT and
-// SIGHUP: the loop returns as when the main window closes, so the windows go
-// and the private folder is removed. The handler only writes a byte to a
-// pipe; the loop reads it and ends the application.
+// The show ends cleanly on every signal that would otherwise end it and can
+// be caught: SIGTERM (how systemd stops the unit), SIGINT, SIGHUP, SIGQUIT,
+// SIGUSR1 and SIGUSR2. The loop returns as when the main window closes, so
+// the windows go, the screen saver and the display's power are as they were
+// and the private folder is removed. The handler only writes the signal's
+// number to a pipe; the loop reads it, logs it and ends the application.
 #pragma once
 
 #include <QSocketNotifier>

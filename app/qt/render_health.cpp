@@ -1,8 +1,11 @@
 #include "app/qt/render_health.h"
 
+#include <QCursor>
+
 #include "app/qt/show_hours_keeper.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
+#include "kit/show_log.h"
 #include "newsbrowser/form1.h"
 #include "platform/qt/qt_platform.h"
 #include "state/shared_state.h"
@@ -11,23 +14,28 @@ namespace app::qt {
 
 namespace {
 
+struct SlotNames {
+    const char* window;
+    const char* view;
+};
+constexpr SlotNames kNames[] = {
+    {"main", "scroll_display"},
+    {"main", "ticker"},
+    {"channel", "movie"},
+};
+
 // The cycle's timer is off only when someone switched the show off (its
 // button, the channel toggle, a link opened in the loader).
 bool ShowPaused() {
     return app::Form1 && !app::Form1->Timer1->Enabled();
 }
 
-// The main window always moves while the cycle runs: the ticker scrolls, and
-// so does the article.
-bool MainShouldMove() {
-    return app::Form1 && app::Form1->Visible() && !ShowPaused();
+std::uint64_t Count(kit::ShowEvent event) {
+    return kit::CurrentShowStats().Count(event);
 }
 
-// The channel moves while it shows and plays a Flash movie; a clip or an
-// empty movie folder leaves only its strip, which may well stand still.
-bool ChannelShouldMove() {
-    Tqivdownserver* channel = app::qivdownserver;
-    return channel && channel->Visible() && channel->ShockwaveFlash1->IsPlaying();
+bool PointerOver(const QWidget* widget) {
+    return widget->rect().contains(widget->mapFromGlobal(QCursor::pos()));
 }
 
 }  // namespace
@@ -37,31 +45,77 @@ RenderHealth::RenderHealth(platform::qt::QtPlatform& platform, const ShowHoursKe
     // The windows come with start-up, after this is made, and anew with each
     // run of the show.
     look_.setInterval(1000);
-    QObject::connect(&look_, &QTimer::timeout, this, &RenderHealth::WatchNewWindows);
+    QObject::connect(&look_, &QTimer::timeout, this, &RenderHealth::FollowTheRun);
     look_.start();
 }
 
-void RenderHealth::WatchNewWindows() {
-    if (!main_ && app::Form1) {
-        if (QWidget* window = platform_.WindowOf(*app::Form1)) {
-            main_ = std::make_unique<platform::qt::widgets::WindowFrames>(platform_, window, "main",
-                                                                          MainShouldMove);
-        }
+QWidget* RenderHealth::AreaOf(Slot slot) const {
+    switch (slot) {
+        case kScrollDisplay:
+            return app::Form1 ? platform_.WidgetOf(*app::Form1->WebBrowser2) : nullptr;
+        case kTicker:
+            return app::Form1 ? platform_.WidgetOf(*app::Form1->WebBrowser3) : nullptr;
+        case kMovie:
+            return app::qivdownserver ? platform_.WidgetOf(*app::qivdownserver->ShockwaveFlash1)
+                                      : nullptr;
+        case kSlots:
+            break;
     }
-    if (!channel_ && app::qivdownserver) {
-        if (QWidget* window = platform_.WindowOf(*app::qivdownserver)) {
-            channel_ = std::make_unique<platform::qt::widgets::WindowFrames>(
-                platform_, window, "channel", ChannelShouldMove);
+    return nullptr;
+}
+
+bool RenderHealth::MeantToMove(Slot slot) {
+    switch (slot) {
+        case kScrollDisplay:
+            return app::Form1 &&
+                   scroll_motion_.MeantToMove(Count(kit::ShowEvent::ArticleShown),
+                                              Count(kit::ShowEvent::ArticleEnded),
+                                              app::Form1->Edit3->GetText(), !ShowPaused());
+        case kTicker: {
+            // The ticker's marquee scrolls while its page is on and stops
+            // under the pointer.
+            const QWidget* area = views_[kTicker] ? views_[kTicker]->Area() : nullptr;
+            return app::Form1 && area && !app::Form1->WebBrowser3->LocationURL().empty() &&
+                   !PointerOver(area);
         }
+        case kMovie: {
+            // A clip or an empty movie folder leaves the player still; so
+            // does a movie of one frame.
+            Tqivdownserver* channel = app::qivdownserver;
+            return channel && channel->ShockwaveFlash1->IsPlaying() &&
+                   channel->ShockwaveFlash1->TotalFrames() != 1;
+        }
+        case kSlots:
+            break;
     }
-    if (main_ && channel_) look_.stop();
+    return false;
+}
+
+void RenderHealth::FollowTheRun() {
+    for (int i = 0; i < kSlots; ++i) {
+        const auto slot = static_cast<Slot>(i);
+        QWidget* area = AreaOf(slot);
+        auto& watch = views_[slot];
+        if (watch && watch->Area() == area) continue;
+        // A run ended (its widgets are gone), or a new one began.
+        watch.reset();
+        if (!area) continue;
+        if (slot == kScrollDisplay) {
+            scroll_motion_ = app::ScrollDisplayMotion(Count(kit::ShowEvent::ArticleShown),
+                                                      Count(kit::ShowEvent::ArticleEnded));
+        }
+        watch = std::make_unique<platform::qt::widgets::WindowFrames>(
+            platform_, area, kNames[slot].window, [this, slot] { return MeantToMove(slot); },
+            kNames[slot].view);
+    }
 }
 
 app::RenderHealth RenderHealth::Now() const {
     app::RenderHealth health;
-    for (const auto* frames : {main_.get(), channel_.get()}) {
-        if (frames)
-            health.windows.push_back({frames->Name(), frames->SinceFrameMs(), frames->Frozen()});
+    for (const auto& watch : views_) {
+        if (!watch || !watch->Area()) continue;
+        health.views.push_back(
+            {watch->Name(), watch->View(), watch->SinceFrameMs(), watch->Frozen()});
     }
     health.display_on = hours_.DisplayOn();
     health.run_started_ms = hours_.RunStartedMs();

@@ -1,17 +1,22 @@
-// The rendering health of the running show for the metrics file: whether the
-// views of each window still deliver frames (watched from the moment the
-// window exists, in each run of the show), whether the display is meant to be on, whether the user
-// switched the cycle off, and the blank screenshots counted.
+// The rendering health of the running show for the metrics file and the log:
+// whether each view meant to move still delivers frames (the scroll display
+// while an article is on it, the ticker, the channel's movie while it plays),
+// whether the display is meant to be on, whether the user switched the cycle
+// off, and the blank screenshots counted. Each run of the show makes its
+// windows anew: their views are watched from the moment they exist until the
+// run ends, every run, for the whole life of the program.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/metrics.h"
+#include "app/views_in_motion.h"
 #include "platform/qt/widgets/window_frames.h"
 
 namespace platform::qt {
@@ -33,15 +38,16 @@ class RenderHealth : public QObject {
     void BlankScreenshot(const std::string& window);
 
   private:
-    void WatchNewWindows();
+    enum Slot { kScrollDisplay, kTicker, kMovie, kSlots };
+    // Watches the views of the current run; drops those of a run that ended.
+    void FollowTheRun();
+    QWidget* AreaOf(Slot slot) const;
+    bool MeantToMove(Slot slot);
 
     platform::qt::QtPlatform& platform_;
     const ShowHoursKeeper& hours_;
-    // Each run of the show makes its windows anew; they are watched anew.
-    const void* main_form_ = nullptr;
-    const void* channel_form_ = nullptr;
-    std::unique_ptr<platform::qt::widgets::WindowFrames> main_;
-    std::unique_ptr<platform::qt::widgets::WindowFrames> channel_;
+    std::array<std::unique_ptr<platform::qt::widgets::WindowFrames>, kSlots> views_;
+    app::ScrollDisplayMotion scroll_motion_;
     std::uint64_t blank_screenshots_ = 0;
     QTimer look_;
 };

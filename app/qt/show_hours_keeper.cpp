@@ -2,33 +2,24 @@
 
 #include <QCoreApplication>
 
-#include <ctime>
+#include <cstdio>
 
+#include "app/qt/show_note.h"
 #include "kit/application.h"
-#include "kit/log_line.h"
 #include "platform/qt/qt_platform.h"
 
 namespace app::qt {
 
-namespace {
-
-struct LocalMinute {
-    int weekday;  // 0: Monday
-    int minute;
-};
-
-LocalMinute Now() {
-    const std::time_t wall = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&wall, &tm);
-    return {(tm.tm_wday + 6) % 7, tm.tm_hour * 60 + tm.tm_min};
-}
-
-}  // namespace
-
 ShowHoursKeeper::ShowHoursKeeper(platform::qt::QtPlatform& platform, ShowHours hours,
-                                 platform::qt::desktop::BlankingHold& blanking)
-    : platform_(platform), hours_(std::move(hours)), blanking_(blanking) {
+                                 ShowClock clock, platform::qt::desktop::DisplayPower& power)
+    : platform_(platform),
+      hours_(std::move(hours)),
+      clock_(std::move(clock)),
+      power_(power),
+      display_(power) {
+    if (!clock_.File().empty() && !hours_.Always()) {
+        Note("show hours: the time is read from " + clock_.File() + ", not the system clock");
+    }
     look_.setInterval(kLookMs);
     QObject::connect(&look_, &QTimer::timeout, this, &ShowHoursKeeper::Look);
     if (!hours_.Always()) look_.start();
@@ -39,13 +30,25 @@ void ShowHoursKeeper::ShowStarts() {
     run_started_ms_ = platform_.NowMs();
 }
 
-bool ShowHoursKeeper::WithinHours() const {
-    const LocalMinute now = Now();
+WeekMinute ShowHoursKeeper::Now() {
+    const WeekMinute now = clock_.Now();
+    if (clock_.Problem() != clock_problem_) {
+        clock_problem_ = clock_.Problem();
+        if (!clock_problem_.empty()) {
+            Note("show hours: the clock file " + clock_.File() + " " + clock_problem_ +
+                 "; the system clock counts");
+        }
+    }
+    return now;
+}
+
+bool ShowHoursKeeper::WithinHours() {
+    const WeekMinute now = Now();
     return hours_.Within(now.weekday, now.minute);
 }
 
-std::string ShowHoursKeeper::NextChange() const {
-    const LocalMinute now = Now();
+std::string ShowHoursKeeper::NextChange() {
+    const WeekMinute now = Now();
     const int minutes = hours_.MinutesToNextChange(now.weekday, now.minute);
     if (minutes < 0) return "";
     const int at = (now.minute + minutes) % kMinutesPerDay;
@@ -55,19 +58,8 @@ std::string ShowHoursKeeper::NextChange() const {
     return text;
 }
 
-// Between two runs of the show there is no application to stamp the line.
 void ShowHoursKeeper::Note(const std::string& line) {
-    if (kit::Application) {
-        kit::Log(line);
-        return;
-    }
-    char stamp[64];
-    const std::time_t wall = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&wall, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-    platform_.Log(std::string(stamp) + " [+" + std::to_string(platform_.NowMs()) + " ms] " +
-                  kit::EscapeControls(line));
+    NoteToShowLog(platform_, line);
 }
 
 void ShowHoursKeeper::Look() {
@@ -77,7 +69,7 @@ void ShowHoursKeeper::Look() {
             "show hours: the hours begin: the display wakes and the show starts again from "
             "the front page");
         display_.Wake();
-        blanking_.Hold();
+        power_.Hold();
         asleep_ = false;
         woke_ = true;
         QCoreApplication::exit(0);
@@ -91,7 +83,7 @@ void ShowHoursKeeper::Look() {
 bool ShowHoursKeeper::SleepOutsideHours() {
     left_hours_ = false;
     woke_ = false;
-    blanking_.Release();
+    power_.Release();
     const std::string way = display_.Sleep();
     Note("show hours: outside the hours" + NextChange() + ": the display sleeps through " + way +
          (way == "DPMS" ? "" : " over the screen (the X server offers no DPMS)"));

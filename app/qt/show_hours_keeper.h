@@ -11,9 +11,10 @@
 #include <cstdint>
 #include <string>
 
+#include "app/show_clock.h"
 #include "app/show_hours.h"
+#include "platform/qt/desktop/display_power.h"
 #include "platform/qt/desktop/display_sleep.h"
-#include "platform/qt/desktop/screen_blanking.h"
 
 namespace platform::qt {
 class QtPlatform;
@@ -25,10 +26,12 @@ class ShowHoursKeeper : public QObject {
   public:
     static constexpr int kLookMs = 5000;
 
-    ShowHoursKeeper(platform::qt::QtPlatform& platform, ShowHours hours,
-                    platform::qt::desktop::BlankingHold& blanking);
+    // clock: the local time the hours go by; power: the screen saver and
+    // the display's power, held off while the show runs.
+    ShowHoursKeeper(platform::qt::QtPlatform& platform, ShowHours hours, ShowClock clock,
+                    platform::qt::desktop::DisplayPower& power);
 
-    bool WithinHours() const;
+    bool WithinHours();
     // A run of the show begins.
     void ShowStarts();
     std::int64_t RunStartedMs() const { return run_started_ms_; }
@@ -42,11 +45,14 @@ class ShowHoursKeeper : public QObject {
   private:
     void Look();
     void Note(const std::string& line);
-    std::string NextChange() const;
+    std::string NextChange();
+    WeekMinute Now();
 
     platform::qt::QtPlatform& platform_;
     ShowHours hours_;
-    platform::qt::desktop::BlankingHold& blanking_;
+    ShowClock clock_;
+    std::string clock_problem_;  // told once until the clock file reads again
+    platform::qt::desktop::DisplayPower& power_;
     platform::qt::desktop::DisplaySleep display_;
     QTimer look_;
     bool asleep_ = false;

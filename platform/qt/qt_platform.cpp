@@ -59,6 +59,10 @@ void QtPlatform::DetachForm(TForm& form) {
 void QtPlatform::RunLoop(TApplication& app) {
     if (app.Terminated()) return;
     QApplication::exec();
+    // The run is over: nothing it opened loads, plays or shows on (the
+    // windows and their browsers, downloads with them, go with the forms).
+    if (web_) web_->CloseAllPopups();
+    if (error_box_) error_box_->hide();
 }
 
 void QtPlatform::Quit() {

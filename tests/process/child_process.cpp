@@ -119,6 +119,7 @@ QProcessEnvironment Newstv::Environment(Display display) const {
     environment.insert("XDG_RUNTIME_DIR", folder("runtime"));
     environment.remove("WAYLAND_DISPLAY");
     environment.remove("NEWSTV_RUFFLE_DIR");
+    environment.remove("NEWSTV_SHOW_CLOCK_FILE");  // the system clock unless a test sets one
     if (::getuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (display == Display::None) {
         environment.remove("DISPLAY");

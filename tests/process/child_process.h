@@ -44,6 +44,7 @@ class Child {
     void Kill();       // SIGKILL, as a crash would end it
     void Terminate();  // SIGTERM, then SIGKILL if it lingers
     bool Running() const;
+    qint64 Pid() const { return process_ ? process_->processId() : 0; }
     int ExitCode() const { return process_->exitCode(); }
     bool Crashed() const { return process_->exitStatus() == QProcess::CrashExit; }
     const std::string& Out() { return Gather(), out_; }

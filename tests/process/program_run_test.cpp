@@ -223,17 +223,19 @@ TEST_F(ProgramRun, TheMetricsFileIsPrometheusTextAndItsArticleCounterGrows) {
         kArticleMs);
     EXPECT_TRUE(grew) << "articles shown: " << shown << "\n" << portal.Requests();
 
-    // Both windows are watched for frames by now; the main window, showing
-    // articles, is not frozen, and the show runs with the display on.
+    // Each view of both windows is watched for frames by now; the article,
+    // scrolling, is not frozen, and the show runs with the display on.
     const auto later = ReadMetrics(metrics);
-    for (const char* window : {"main", "channel"}) {
-        const std::string series =
-            std::string("newstv_seconds_since_last_frame{window=\"") + window + "\"}";
+    for (const char* view :
+         {"window=\"main\",view=\"scroll_display\"", "window=\"main\",view=\"ticker\"",
+          "window=\"channel\",view=\"movie\""}) {
+        const std::string series = std::string("newstv_seconds_since_last_frame{") + view + "}";
         EXPECT_EQ(later.samples.count(series), 1u) << series;
     }
-    const std::string main_frozen = "newstv_window_frozen{window=\"main\"}";
-    ASSERT_EQ(later.samples.count(main_frozen), 1u);
-    EXPECT_EQ(later.samples.at(main_frozen), 0);
+    const std::string article_frozen =
+        "newstv_window_frozen{window=\"main\",view=\"scroll_display\"}";
+    ASSERT_EQ(later.samples.count(article_frozen), 1u);
+    EXPECT_EQ(later.samples.at(article_frozen), 0);
     EXPECT_EQ(later.samples.at("newstv_display_on"), 1);
     EXPECT_EQ(later.samples.at("newstv_show_paused"), 0);
     show.Terminate();

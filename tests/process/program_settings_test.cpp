@@ -32,7 +32,8 @@ TEST_F(ProgramSettings, HelpAndVersionWorkWithoutADisplay) {
              {"Usage: newstv [options]", "--news-home-url=URL", "--advert-page-url=URL",
               "--channel-page-url=URL", "--popup-title-marker=URL", "--drive-root=DIR",
               "--movie-dir=DIR", "--metrics-file=FILE", "--screenshot-dir=DIR",
-              "--screenshot-every=SECONDS", "--show-hours=HOURS", "--config=FILE", "--version"}) {
+              "--screenshot-every=SECONDS", "--show-hours=HOURS", "--config=FILE", "--version",
+              "--restore-display"}) {
             EXPECT_NE(text.find(expected), std::string::npos) << option << ": " << expected;
         }
         EXPECT_NE(

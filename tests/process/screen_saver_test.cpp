@@ -1,10 +1,17 @@
 // The X screen saver does not blank the show: while newstv runs, the saver
 // stays off past a time-out of two seconds; once newstv has ended the
-// settings are as they were and the saver comes on again by itself.
+// settings are as they were and the saver comes on again by itself, also
+// when a signal ended it. (Xvfb offers no DPMS: the display's power is the
+// unit tests' to show, against a stand-in X server.)
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "process/child_process.h"
@@ -91,6 +98,83 @@ TEST_F(ScreenSaver, StaysOffDuringTheShowAndItsSettingsComeBackAfter) {
         if (!came_on) ::usleep(500000);
     }
     EXPECT_TRUE(came_on) << "the saver never came on after the show";
+}
+
+TEST_F(ScreenSaver, EverySignalThatWouldEndTheShowPutsTheSettingsBack) {
+    ASSERT_NE(x_, nullptr) << "the process tests run on an X display (xvfb-run)";
+    Portal portal(scratch_);
+    scratch_.Write("config/newstv/newstv.ini", "[show]\n" + portal.ConfigLines());
+    for (const int signal : {SIGUSR1, SIGUSR2, SIGQUIT, SIGHUP, SIGINT, SIGTERM}) {
+        const std::string name = std::string("SIG") + sigabbrev_np(signal);
+        SCOPED_TRACE(name);
+        Child show;
+        newstv_.Start(show, {}, newstv_.Environment(Display::Inherited));
+        ASSERT_TRUE(show.WaitFor(
+            [&] { return show.Err().find("screen saver: held off") != std::string::npos; },
+            kStartMs))
+            << show.Err();
+        // The show is under way: a page of its own loaded (the front page may
+        // come from the browser's cache: no request to count on).
+        ASSERT_TRUE(show.WaitFor(
+            [&] { return show.Err().find("web view Form1.") != std::string::npos; }, kStartMs))
+            << show.Err();
+        XSetScreenSaver(x_, kShortTimeoutSeconds, 0, PreferBlanking, AllowExposures);
+        XSync(x_, False);
+
+        ::kill(static_cast<pid_t>(show.Pid()), signal);
+        ASSERT_TRUE(show.WaitForExit(60000)) << show.Err();
+        EXPECT_FALSE(show.Crashed()) << show.Err();
+        EXPECT_EQ(show.ExitCode(), 0) << show.Err();
+        const std::string& err = show.Err();
+        const auto ended = err.find("show: ended by a signal (" + name + ")");
+        ASSERT_NE(ended, std::string::npos) << err;
+        EXPECT_NE(err.find("screen saver: settings restored", ended), std::string::npos) << err;
+        EXPECT_EQ(Timeout(), kShortTimeoutSeconds);
+        // Its log has the lines too, not only stderr.
+        std::ifstream log(scratch_.Path() / "state" / "newstv" / "newstv.log", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(log)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("screen saver: held off"), std::string::npos);
+        EXPECT_NE(text.find("show: ended by a signal (" + name + ")"), std::string::npos);
+    }
+}
+
+// What a crashed run left changed of the display is put back by the unit's
+// newstv --restore-display: with no X server the record waits; on one (Xvfb
+// has no DPMS) it is used and gone; while a show runs it is that show's.
+TEST_F(ScreenSaver, RestoreDisplayUsesTheRecordACrashedRunLeft) {
+    const std::string record = (scratch_.Path() / "runtime" / "newstv.display").string();
+    scratch_.Write("runtime/newstv.display", "dpms-enabled=1\nforced-off=1\n");
+
+    // Without a display (Xlib's macros hide the enum's name here).
+    auto no_display = newstv_.Environment(Display::Inherited);
+    no_display.remove("DISPLAY");
+    no_display.remove("QT_QPA_PLATFORM");
+    Child headless;
+    newstv_.Start(headless, {"--restore-display"}, no_display);
+    ASSERT_TRUE(headless.WaitForExit(60000));
+    EXPECT_EQ(headless.ExitCode(), 0) << headless.Err();
+    EXPECT_NE(headless.Err().find("display power: no X display to put back what an earlier run "
+                                  "left"),
+              std::string::npos)
+        << headless.Err();
+    EXPECT_TRUE(std::filesystem::exists(record));
+
+    Child on_x = newstv_.Run({"--restore-display"}, Display::Inherited);
+    EXPECT_EQ(on_x.ExitCode(), 0) << on_x.Err();
+    EXPECT_NE(on_x.Err().find("the X server offers no DPMS now; nothing to put back"),
+              std::string::npos)
+        << on_x.Err();
+    EXPECT_FALSE(std::filesystem::exists(record));
+    // In the show log too.
+    std::ifstream log(scratch_.Path() / "state" / "newstv" / "newstv.log", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("nothing to put back"), std::string::npos) << text;
+
+    // Nothing left: nothing said, nothing done.
+    Child nothing = newstv_.Run({"--restore-display"}, Display::Inherited);
+    EXPECT_EQ(nothing.ExitCode(), 0);
+    EXPECT_EQ(nothing.Err(), "");
 }
 
 }  // namespace

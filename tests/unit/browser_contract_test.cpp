@@ -203,4 +203,24 @@ TEST(PopupWindows, AtMostFourAreOpenTheOldestGoesFirst) {
     EXPECT_EQ(desktop.open.size(), PopupWindows::kMaxOpen);
 }
 
+TEST(PopupWindows, AtTheEndOfARunEveryOneStillOpenIsClosed) {
+    Desktop desktop;
+    PopupWindows popups(desktop);
+    const auto before = kit::CurrentShowStats().Count(kit::ShowEvent::PopupClosed);
+    std::vector<PopupWindows::WindowId> ids;
+    for (int i = 0; i < 3; ++i) {
+        ids.push_back(popups.Admit());
+        desktop.open.insert(ids.back());
+    }
+    desktop.open.erase(ids[1]);  // closed by the pop-up closer meanwhile
+    EXPECT_EQ(popups.CloseAll(), 2u);
+    EXPECT_TRUE(desktop.open.empty());
+    EXPECT_EQ(desktop.closed, (std::vector{ids[0], ids[2]}));
+    EXPECT_EQ(desktop.forgotten, (std::vector{ids[1]}));
+    EXPECT_EQ(kit::CurrentShowStats().Count(kit::ShowEvent::PopupClosed), before + 2);
+    // Nothing is left to close the next time.
+    EXPECT_EQ(popups.CloseAll(), 0u);
+    EXPECT_EQ(desktop.closed.size(), 2u);
+}
+
 }  // namespace

@@ -68,6 +68,21 @@ TEST(FrameStall, AFrozenWindowThatIsPausedIsNoLongerWatched) {
     EXPECT_FALSE(stall.Frozen());
 }
 
+TEST(FrameStall, OneViewOfAWindowIsNamedAsSuchAndItsLimitMayBeShorter) {
+    FrameStall stall("main", 0, "scroll display", 10'000);
+    EXPECT_TRUE(Watch(stall, 1000, 9000).empty());
+    const auto frozen = Watch(stall, 10'000, 20'000);
+    ASSERT_EQ(frozen.size(), 1u);
+    EXPECT_EQ(frozen[0],
+              "frames: main window's scroll display has delivered no new frame for 10 s "
+              "although it should move");
+    stall.Frame(21'000);
+    const auto back = Watch(stall, 21'000, 22'000);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0], "frames: main window's scroll display draws again");
+    EXPECT_EQ(stall.Window(), "main");
+}
+
 TEST(BlankPicture, OneColourOverNearlyAllOfTheWindow) {
     struct Case {
         const char* what;

@@ -86,9 +86,11 @@ TEST_F(Metrics, ARunStartedAfterTheLastArticleCountsFromItsStart) {
     EXPECT_EQ(age(550000), 10);
 }
 
-TEST_F(Metrics, RenderingHealthPerWindowAndTheShowsState) {
+TEST_F(Metrics, RenderingHealthPerViewAndTheShowsState) {
     app::RenderHealth health;
-    health.windows = {{"main", 1500, false}, {"channel", 61250, true}};
+    health.views = {{"main", "scroll_display", 61250, true},
+                    {"main", "ticker", 1500, false},
+                    {"channel", "movie", 0, false}};
     health.display_on = true;
     health.show_paused = true;
     health.blank_screenshots = 3;
@@ -96,10 +98,13 @@ TEST_F(Metrics, RenderingHealthPerWindowAndTheShowsState) {
     const auto parsed = testing_support::ParsePrometheusText(text);
     ASSERT_EQ(parsed.error, "") << text;
     const std::map<std::string, double> expected = {
-        {"newstv_seconds_since_last_frame{window=\"main\"}", 1.5},
-        {"newstv_seconds_since_last_frame{window=\"channel\"}", 61.25},
-        {"newstv_window_frozen{window=\"main\"}", 0},
-        {"newstv_window_frozen{window=\"channel\"}", 1},
+        {"newstv_seconds_since_last_frame{window=\"main\",view=\"scroll_display\"}", 61.25},
+        {"newstv_seconds_since_last_frame{window=\"main\",view=\"ticker\"}", 1.5},
+        {"newstv_seconds_since_last_frame{window=\"channel\",view=\"movie\"}", 0},
+        // The article is frozen while the ticker moves: the view says so.
+        {"newstv_window_frozen{window=\"main\",view=\"scroll_display\"}", 1},
+        {"newstv_window_frozen{window=\"main\",view=\"ticker\"}", 0},
+        {"newstv_window_frozen{window=\"channel\",view=\"movie\"}", 0},
         {"newstv_display_on", 1},
         {"newstv_show_paused", 1},
         {"newstv_blank_screenshots_total", 3},
@@ -111,7 +116,8 @@ TEST_F(Metrics, RenderingHealthPerWindowAndTheShowsState) {
     EXPECT_EQ(parsed.types.at("newstv_seconds_since_last_frame"), "gauge");
     EXPECT_EQ(parsed.types.at("newstv_blank_screenshots_total"), "counter");
 
-    // Before any window is watched the families are there, without samples.
+    // Before any view is watched (and outside the hours, when no run has
+    // windows) the families are there, without samples.
     app::RenderHealth asleep;
     asleep.display_on = false;
     const auto bare = testing_support::ParsePrometheusText(

@@ -29,7 +29,7 @@ std::set<std::string> WrittenFamilies() {
     kit::ResetShowStats();
     kit::NoteShow(kit::ShowEvent::EntryPassedOver, "entry", "load-failed");
     app::RenderHealth health;
-    health.windows = {{"main", 0, false}, {"channel", 0, false}};
+    health.views = {{"main", "scroll_display", 0, false}, {"channel", "movie", 0, false}};
     const auto parsed = testing_support::ParsePrometheusText(
         app::FormatMetrics(kit::CurrentShowStats(), 0, 0, health));
     kit::ResetShowStats();

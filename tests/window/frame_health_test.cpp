@@ -1,16 +1,21 @@
 // A window whose renderer stops drawing is noticed: the time since its last
 // frame rises past a minute and one log line says so; once the renderer runs
-// again the frames come, the time falls and one more line says so.
+// again the frames come, the time falls and one more line says so. Each view
+// is watched on its own: an article frozen while the ticker moves is frozen.
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <signal.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
+#include "app/metrics.h"
 #include "kit/files.h"
+#include "kit/show_log.h"
 #include "platform/qt/widgets/window_frames.h"
+#include "support/prometheus_text.h"
 #include "window/support/browser_form.h"
 #include "window/support/window_test.h"
 
@@ -35,6 +40,25 @@ struct Stopped {
     }
     qint64 pid;
 };
+
+// The main window's two moving views side by side, each in a renderer of
+// its own.
+class TwoViewsForm : public kit::TForm {
+  public:
+    TwoViewsForm() : TForm("TwoViewsForm") {
+        SetBounds({60, 60, 800, 400});
+        SetCaption("two views");
+        scroll = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "WebBrowser2"));
+        scroll->SetBounds({0, 0, 400, 400});
+        ticker = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "WebBrowser3"));
+        ticker->SetBounds({400, 0, 400, 400});
+    }
+    controls::TWebBrowser* scroll;
+    controls::TWebBrowser* ticker;
+};
+
+// A short limit: the minute itself is the frame stall's to keep (unit tests).
+constexpr std::int64_t kTestLimitMs = 10'000;
 
 class FrameHealth : public WindowTest {
   protected:
@@ -75,6 +99,108 @@ TEST_F(FrameHealth, AStoppedRendererIsToldAfterAMinuteAndAgainWhenItDraws) {
     EXPECT_LT(frames.SinceFrameMs(), platform::qt::widgets::FrameStall::kLimitMs);
     EXPECT_EQ(LinesWith("frames: main window draws again"), 1);
     EXPECT_EQ(LinesWith(stall), 1);
+}
+
+class ViewFrames : public FrameHealth {
+  protected:
+    void SetUp() override {
+        FrameHealth::SetUp();
+        form_ = &CreateForm<TwoViewsForm>();
+        ASSERT_TRUE(kit::WriteFileBytes("c:\\scroll.html", kMovingPage));
+        ASSERT_TRUE(kit::WriteFileBytes("c:\\ticker.html", kMovingPage));
+        form_->scroll->Navigate(Wide("c:\\scroll.html"));
+        form_->ticker->Navigate(Wide("c:\\ticker.html"));
+        auto always = [] { return true; };
+        scroll_ = std::make_unique<platform::qt::widgets::WindowFrames>(
+            platform(), platform().WidgetOf(*form_->scroll), "main", always, "scroll_display",
+            kTestLimitMs);
+        ticker_ = std::make_unique<platform::qt::widgets::WindowFrames>(
+            platform(), platform().WidgetOf(*form_->ticker), "main", always, "ticker",
+            kTestLimitMs);
+        ASSERT_TRUE(
+            WaitFor([&] { return scroll_->Frames() >= 30 && ticker_->Frames() >= 30; }, 60000))
+            << "frames: " << scroll_->Frames() << ", " << ticker_->Frames();
+    }
+    qint64 PidOf(controls::TWebBrowser* browser) {
+        return QtBrowser(browser).View()->page()->renderProcessPid();
+    }
+    // The metrics file's frame series as the program writes them.
+    testing_support::PrometheusText Metrics() {
+        app::RenderHealth health;
+        for (const auto* watch : {scroll_.get(), ticker_.get()}) {
+            health.views.push_back(
+                {watch->Name(), watch->View(), watch->SinceFrameMs(), watch->Frozen()});
+        }
+        return testing_support::ParsePrometheusText(
+            app::FormatMetrics(kit::CurrentShowStats(), platform().NowMs(), 0, health));
+    }
+    static std::string Frozen(const std::string& view) {
+        return "newstv_window_frozen{window=\"main\",view=\"" + view + "\"}";
+    }
+
+    // One view stopped while the other moves: the stopped one alone is told,
+    // in the log and the metrics, and once more when it draws again.
+    void StopOneWhileTheOtherMoves(controls::TWebBrowser* browser,
+                                   platform::qt::widgets::WindowFrames& stopped_watch,
+                                   platform::qt::widgets::WindowFrames& moving_watch,
+                                   const std::string& stopped, const std::string& moving) {
+        const qint64 pid = PidOf(browser);
+        ASSERT_GT(pid, 0);
+        ASSERT_NE(PidOf(form_->scroll), PidOf(form_->ticker)) << "the views share a renderer";
+        Stopped stop(pid);
+        const std::string stall =
+            "frames: main window's " + stopped + " has delivered no new frame";
+        ASSERT_TRUE(WaitFor([&] { return stopped_watch.Frozen(); }, 120000));
+        const std::uint64_t moving_frames = moving_watch.Frames();
+        Pump(2000);
+        EXPECT_GT(moving_watch.Frames(), moving_frames) << moving << " moves on meanwhile";
+        EXPECT_FALSE(moving_watch.Frozen());
+        EXPECT_EQ(LinesWith(stall), 1);
+        EXPECT_EQ(LinesWith("frames: main window's " + moving + " has delivered"), 0);
+
+        const auto frozen = Metrics();
+        ASSERT_EQ(frozen.error, "");
+        EXPECT_EQ(frozen.samples.at(Frozen(stopped_watch.View())), 1);
+        EXPECT_EQ(frozen.samples.at(Frozen(moving_watch.View())), 0);
+        EXPECT_GT(frozen.samples.at("newstv_seconds_since_last_frame{window=\"main\",view=\"" +
+                                    stopped_watch.View() + "\"}"),
+                  kTestLimitMs / 1000.0);
+
+        stop.Resume();
+        ASSERT_TRUE(WaitFor([&] { return !stopped_watch.Frozen(); }, 120000));
+        EXPECT_EQ(LinesWith("frames: main window's " + stopped + " draws again"), 1);
+        EXPECT_EQ(Metrics().samples.at(Frozen(stopped_watch.View())), 0);
+    }
+
+    TwoViewsForm* form_ = nullptr;
+    std::unique_ptr<platform::qt::widgets::WindowFrames> scroll_;
+    std::unique_ptr<platform::qt::widgets::WindowFrames> ticker_;
+};
+
+TEST_F(ViewFrames, AnArticleFrozenWhileTheTickerMovesIsFrozen) {
+    StopOneWhileTheOtherMoves(form_->scroll, *scroll_, *ticker_, "scroll display", "ticker");
+}
+
+TEST_F(ViewFrames, ATickerFrozenWhileTheArticleMovesIsFrozen) {
+    StopOneWhileTheOtherMoves(form_->ticker, *ticker_, *scroll_, "ticker", "scroll display");
+}
+
+TEST_F(ViewFrames, AViewNotMeantToMoveOrHiddenNeverCounts) {
+    const qint64 pid = PidOf(form_->scroll);
+    ASSERT_GT(pid, 0);
+    // Still by its nature (a loader, a static advert) or hidden: its
+    // renderer may stand still as long as it likes.
+    platform::qt::widgets::WindowFrames still(
+        platform(), platform().WidgetOf(*form_->scroll), "main", [] { return false; }, "loader",
+        kTestLimitMs);
+    form_->ticker->SetVisible(false);
+    Stopped stop(pid);
+    Pump(3 * kTestLimitMs);
+    EXPECT_FALSE(still.Frozen());
+    EXPECT_FALSE(ticker_->Frozen()) << "hidden";
+    EXPECT_TRUE(scroll_->Frozen()) << "the same view, meant to move, is frozen";
+    EXPECT_EQ(LinesWith("frames: main window's loader"), 0);
+    EXPECT_EQ(LinesWith("frames: main window's ticker"), 0);
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/desktop/display_power.h"
+
 namespace platform::qt::desktop {
 
 class DisplaySleep {
   public:
-    DisplaySleep() = default;
+    explicit DisplaySleep(DisplayPower& power) : power_(power) {}
     ~DisplaySleep();
 
     // Returns the way chosen, for the log: "DPMS" or "a black window".
@@ -21,8 +23,7 @@ class DisplaySleep {
     void Wake();
 
   private:
-    bool dpms_off_ = false;
-    bool dpms_was_enabled_ = false;
+    DisplayPower& power_;
     std::unique_ptr<QWidget> cover_;
 };
 

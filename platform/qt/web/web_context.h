@@ -54,6 +54,8 @@ class WebContext : private controls::PopupWindows::Host {
     // A new pop-up window, shown, the oldest closed when there would be too
     // many; the page the opener's request loads into.
     QWebEnginePage* OpenPopup();
+    // Closes the pop-up windows still open (the show's run ended).
+    void CloseAllPopups() { popups_.CloseAll(); }
 
     // True when the user pressed a button or key within the last moments: a
     // new window asked for then is the user's own.

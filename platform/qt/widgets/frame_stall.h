@@ -1,7 +1,7 @@
-// Whether a window still draws: the time since a view of it last delivered a
-// frame, and a frozen window told once when it has delivered none for a
-// minute while it is meant to move (and once more when frames come back).
-// Plain logic on millisecond times, so the Qt watch and tests share it.
+// Whether a window, or one view of it, still draws: the time since it last
+// delivered a frame, and a frozen one told once when it has delivered none
+// for a minute while it is meant to move (and once more when frames come
+// back). Plain logic on millisecond times, so the Qt watch and tests share it.
 #pragma once
 
 #include <algorithm>
@@ -15,8 +15,15 @@ class FrameStall {
   public:
     static constexpr std::int64_t kLimitMs = 60'000;
 
-    FrameStall(std::string window, std::int64_t now_ms)
-        : window_(std::move(window)), last_frame_ms_(now_ms), moving_since_ms_(now_ms) {}
+    // view: empty when the whole window is watched, else the view's name for
+    // the log ("scroll display"); limit_ms: how long without a frame is frozen.
+    FrameStall(std::string window, std::int64_t now_ms, std::string view = {},
+               std::int64_t limit_ms = kLimitMs)
+        : window_(std::move(window)),
+          subject_(view.empty() ? window_ + " window" : window_ + " window's " + view),
+          limit_ms_(limit_ms),
+          last_frame_ms_(now_ms),
+          moving_since_ms_(now_ms) {}
 
     // A view of the window delivered a new frame.
     void Frame(std::int64_t now_ms) {
@@ -35,17 +42,17 @@ class FrameStall {
         if (frozen_ && drew_after_freeze_) {
             frozen_ = false;
             drew_after_freeze_ = false;
-            return "frames: " + window_ + " window draws again";
+            return "frames: " + subject_ + " draws again";
         }
         if (frozen_ && !should_move) {
             frozen_ = false;
-            return "frames: " + window_ + " window is not meant to move now; no longer watched";
+            return "frames: " + subject_ + " is not meant to move now; no longer watched";
         }
         if (frozen_ || !should_move) return {};
         const std::int64_t quiet_since = std::max(last_frame_ms_, moving_since_ms_);
-        if (now_ms - quiet_since < kLimitMs) return {};
+        if (now_ms - quiet_since < limit_ms_) return {};
         frozen_ = true;
-        return "frames: " + window_ + " window has delivered no new frame for " +
+        return "frames: " + subject_ + " has delivered no new frame for " +
                std::to_string((now_ms - last_frame_ms_) / 1000) + " s although it should move";
     }
 
@@ -55,6 +62,8 @@ class FrameStall {
 
   private:
     std::string window_;
+    std::string subject_;  // for the log: "main window", "main window's ticker"
+    std::int64_t limit_ms_;
     std::int64_t last_frame_ms_;
     std::int64_t moving_since_ms_;
     bool moving_ = true;

@@ -3,23 +3,38 @@
 #include <QEvent>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 #include "kit/application.h"
 
 namespace platform::qt::widgets {
 
 namespace {
 
-// Set on a render widget once it is watched.
-constexpr char kWatched[] = "newstv_frames_watched";
+// Set on a render widget once a watch looks at it, with the watch's number:
+// two watches (the window's and one view's) may share a render widget.
+QByteArray WatchMark() {
+    static quint64 watches = 0;
+    return "newstv_frames_watched_" + QByteArray::number(++watches);
+}
+
+// For the log: "scroll_display" is the scroll display.
+std::string Spoken(std::string name) {
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return name;
+}
 
 }  // namespace
 
-WindowFrames::WindowFrames(Platform& platform, QWidget* window, std::string name,
-                           std::function<bool()> should_move)
+WindowFrames::WindowFrames(Platform& platform, QWidget* area, std::string window,
+                           std::function<bool()> should_move, std::string view,
+                           std::int64_t limit_ms)
     : platform_(platform),
-      window_(window),
+      area_(area),
       should_move_(std::move(should_move)),
-      stall_(std::move(name), platform.NowMs()) {
+      view_(std::move(view)),
+      mark_(WatchMark()),
+      stall_(std::move(window), platform.NowMs(), Spoken(view_), limit_ms) {
     look_.setInterval(1000);
     QObject::connect(&look_, &QTimer::timeout, this, &WindowFrames::Look);
     look_.start();
@@ -27,15 +42,18 @@ WindowFrames::WindowFrames(Platform& platform, QWidget* window, std::string name
 }
 
 void WindowFrames::WatchViews() {
-    if (!window_) return;
-    for (QWebEngineView* view : window_->findChildren<QWebEngineView*>()) {
-        // The render widget the view's renderer draws into; a renderer brought
-        // back may bring a new one.
-        QWidget* render = view->focusProxy();
-        if (!render || render->property(kWatched).toBool()) continue;
-        render->setProperty(kWatched, true);
-        render->installEventFilter(this);
-    }
+    if (!area_) return;
+    if (auto* view = qobject_cast<QWebEngineView*>(area_.data())) Watch(view);
+    for (QWebEngineView* view : area_->findChildren<QWebEngineView*>()) Watch(view);
+}
+
+void WindowFrames::Watch(QWidget* view) {
+    // The render widget the view's renderer draws into; a renderer brought
+    // back may bring a new one.
+    QWidget* render = view->focusProxy();
+    if (!render || render->property(mark_.constData()).toBool()) return;
+    render->setProperty(mark_.constData(), true);
+    render->installEventFilter(this);
 }
 
 bool WindowFrames::eventFilter(QObject* watched, QEvent* event) {
@@ -48,7 +66,9 @@ bool WindowFrames::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowFrames::Look() {
     WatchViews();
-    const std::string line = stall_.Check(platform_.NowMs(), should_move_ && should_move_());
+    const bool shown = area_ && area_->isVisible();
+    const std::string line =
+        stall_.Check(platform_.NowMs(), shown && should_move_ && should_move_());
     if (!line.empty()) kit::Log(line);
 }
 
