@@ -145,3 +145,41 @@ def article_page(title, lines, extra=()):
     filler = lines - len(head) - len(tail) - 3  # the script block has three lines more
     middle = make_demo.filler_block(rng, filler, "article_data") if filler > 0 else []
     return gbk("\r\n".join(head + middle + tail) + "\r\n")
+
+
+# The private console markers of earlier builds, as a page would guess them.
+_OLD_MARKERS = ["\\x01newstv-status\\x01", "\\x01newstv-parsed\\x01", "\\x01newstv-note\\x01"]
+
+
+def _self_ending_extra():
+    """An article that tries to end itself at once: its own script and a
+    frame inside it set "readok...end", and it floods the console with the
+    markers a page might guess."""
+    frame = ("<script>setInterval(function () { window.status = 'readok...end'; }, 200);"
+             "</script>")
+    flood = ("var marks = [%s]; for (var i = 0; i < 40000; ++i) {"
+             " console.log(marks[i %% 3] + (i %% 3 === 1 ? '' : 'readok...end')); }"
+             % ", ".join("'%s'" % mark for mark in _OLD_MARKERS))
+    return [
+        "<script>",
+        "window.addEventListener('load', function () {",
+        "  window.status = 'readok...end';",
+        "  setInterval(function () { window.status = 'readok...end'; }, 300);",
+        "  " + flood,
+        "});",
+        "</script>",
+        '<iframe width="200" height="40" srcdoc="%s"></iframe>' % frame.replace('"', "&quot;"),
+    ]
+
+
+def probe_page(name):
+    """The hostile probe pages by name, or None."""
+    if name == "advert-status":
+        return page("广告", [], [
+            "<p>广告条</p>",
+            "<script>setInterval(function () {"
+            " window.status = 'http://elsewhere.example/x.shtml'; }, 200);</script>",
+        ])
+    if name == "self-ending":
+        return article_page("自己结束的新闻", 1500, _self_ending_extra())
+    return None

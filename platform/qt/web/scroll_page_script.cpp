@@ -1,19 +1,26 @@
 #include "platform/qt/web/scroll_page_script.h"
 
 #include "platform/qt/web/local_pages.h"
+#include "platform/qt/web/private_markers.h"
 
 namespace platform::qt::web {
+
+const QString& NoteMarker() {
+    static const QString marker = PrivateMarker("note");
+    return marker;
+}
 
 QString ScrollPageScript() {
     static const char* const kScript = R"JS(
 (function () {
   if (window !== window.top || location.protocol !== '%1:') return;
   var log = console.log.bind(console);
+  var marker = '%2';
   var noted = {};
   function note(kind, text) {
     if (noted[kind]) return;
     noted[kind] = true;
-    log('%2' + text);
+    log(marker + text);
   }
 
   // Writes that would reopen the document: after the parse, or from a timer
@@ -97,7 +104,7 @@ QString ScrollPageScript() {
   });
 })();
 )JS";
-    return QString::fromUtf8(kScript).arg(QString::fromLatin1(kLocalScheme), kNotePrefix,
+    return QString::fromUtf8(kScript).arg(QString::fromLatin1(kLocalScheme), NoteMarker(),
                                           QString::number(kScrollStartWaitMs / 1000),
                                           QString::number(kScrollStartWaitMs));
 }
