@@ -147,7 +147,7 @@ TEST_F(ChannelStore, AFailedStoreListsNothingAndLeavesTheQueueReady) {
         {"a full disk", "full.", "full.swf", 16, "File too large"},
         {"a name the file system refuses", chinese + ".", chinese + ".swf", 0,
          "File name too long"},
-        {"a folder at the name", "folder.", "folder.swf", 0, "Is a directory"},
+        {"a folder at the name", "folder.", "folder.swf", 0, "the name is not a regular file"},
     };
     fs::create_directory("folder.swf");
     for (const auto& c : cases) {
