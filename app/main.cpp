@@ -24,6 +24,7 @@
 #include "kit/log_line.h"
 #include "kit/private_folder.h"
 #include "platform/qt/desktop/screen_blanking.h"
+#include "platform/qt/qt_messages.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/web/web_setup.h"
 #include "state/settings.h"
@@ -85,6 +86,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "xcb");  // windows keep their places; the closer sees X11
         Say("Wayland session: running through XWayland");
     }
+    platform::qt::InstallEscapingMessageHandler();
     platform::qt::web::PrepareWebEngine();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // closing the main form ends the show

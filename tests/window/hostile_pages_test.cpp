@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "newsbrowser/form1.h"
+#include "platform/qt/qt_messages.h"
 #include "state/shared_state.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
@@ -117,6 +120,32 @@ TEST_F(HostilePagesTest, AnArticleCannotEndItselfOrWriteTheLog) {
     const std::size_t added = platform().LogLines().size() - log_lines;
     EXPECT_LT(added, 40u);
     std::printf("[ measured ] log lines while the article ran: %zu\n", added);
+}
+
+// What Qt and the engine print (a pop-up page's console.error went this way)
+// reaches stderr, and so the journal, escaped like the log.
+TEST_F(HostilePagesTest, EngineMessagesReachStderrEscaped) {
+    platform::qt::InstallEscapingMessageHandler();
+    std::FILE* capture = std::tmpfile();
+    ASSERT_NE(capture, nullptr);
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(::fileno(capture), STDERR_FILENO);
+    qWarning("js: line one\nnewstv: forged \x1b[31mred\x1b]2;title\x07 txt.\u202eexe");
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::rewind(capture);
+    std::string written;
+    for (int c; (c = std::fgetc(capture)) != EOF;) written += static_cast<char>(c);
+    std::fclose(capture);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+    EXPECT_EQ(written.find('\x1b'), std::string::npos) << written;
+    EXPECT_EQ(written.find("\u202e"), std::string::npos) << written;
+    EXPECT_NE(
+        written.find("line one\\nnewstv: forged \\x1b[31mred\\x1b]2;title\\x07 txt.\\u202eexe"),
+        std::string::npos)
+        << written;
 }
 
 }  // namespace
