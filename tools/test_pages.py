@@ -172,6 +172,24 @@ def _self_ending_extra():
     ]
 
 
+def _guard_breaker_extra():
+    """An article that takes the document.write guard away or goes round it,
+    then writes late: each way would replace the page."""
+    attempts = [
+        "delete document.write; document.write('<p>REPLACED-1</p>');",
+        "document.write = function () {}; delete Document.prototype.write;"
+        " document.write('<p>REPLACED-2</p>');",
+        "Object.defineProperty(document, 'write', {value: function () {}});",
+        "Document.prototype.write.call(document, '<p>REPLACED-3</p>');",
+        "Object.defineProperty(Document.prototype, 'readyState', {get: function () {"
+        " return 'loading'; }}); document.open(); document.write('<p>REPLACED-4</p>');",
+    ]
+    timers = "".join(
+        "setTimeout(function () { try { %s } catch (e) {} }, %d);" % (attempt, 300 * (i + 1))
+        for i, attempt in enumerate(attempts))
+    return ["<script>window.addEventListener('load', function () { %s });</script>" % timers]
+
+
 def probe_page(name):
     """The hostile probe pages by name, or None."""
     if name == "advert-status":
@@ -180,6 +198,8 @@ def probe_page(name):
             "<script>setInterval(function () {"
             " window.status = 'http://elsewhere.example/x.shtml'; }, 200);</script>",
         ])
+    if name == "guard-breaker":
+        return article_page("拆掉保护的新闻", 1500, _guard_breaker_extra())
     if name == "self-ending":
         return article_page("自己结束的新闻", 1500, _self_ending_extra())
     return None

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,32 @@ TEST_F(HostilePagesTest, AnArticleCannotEndItselfOrWriteTheLog) {
     const std::size_t added = platform().LogLines().size() - log_lines;
     EXPECT_LT(added, 40u);
     std::printf("[ measured ] log lines while the article ran: %zu\n", added);
+}
+
+// An article that deletes the document.write guard, replaces it, or goes
+// round it through the prototype, then writes late: the page stays and
+// scrolls to its end.
+TEST_F(HostilePagesTest, AnArticleCannotRemoveTheDocumentWriteGuard) {
+    QElapsedTimer clock;
+    clock.start();
+    StartProgram();
+    TForm1& form = *app::Form1;
+    auto& display = QtBrowser(form.WebBrowser2);
+    ASSERT_TRUE(HoldShowAfterStartup());
+    form.page_size.lines = form.page_size.previous_lines = 1500;
+    ScrollStatusLog log(form, clock);
+    form.Edit1->SetText(Portal().PortalUrl("/test/probe/guard-breaker.html"));
+    form.Button1->Click();
+    ASSERT_TRUE(
+        WaitFor([&] { return display.View()->url().toString().contains("ttqiv.htm"); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return LogLinesWith("a late document.write") > 0; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return log.Has("readok...end"); }, 200000))
+        << log.entries.size() << " status texts";
+    std::optional<QString> shown;
+    display.View()->page()->toPlainText([&](const QString& text) { shown = text; });
+    ASSERT_TRUE(WaitFor([&] { return shown.has_value(); }, 10000));
+    EXPECT_FALSE(shown->contains("REPLACED")) << shown->left(400).toStdString();
+    EXPECT_TRUE(shown->contains(QString::fromUtf8("拆掉保护的新闻")));
 }
 
 // What Qt and the engine print (a pop-up page's console.error went this way)
