@@ -25,6 +25,13 @@ bool IsPlainFileName(const kit::Text& name) {
     return kit::HostName(name).has_value();
 }
 
+bool HoldsControlCharacter(const kit::Text& name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    }
+    return false;
+}
+
 kit::Text MoviePath(const kit::Text& name) {
     return kit::GetCurrentDir() + "\\" + name;
 }

@@ -1,6 +1,8 @@
 // The channel's rules on movie and request names.
 #pragma once
 
+#include <cstdint>
+
 #include "kit/text.h"
 
 namespace channel {
@@ -31,6 +33,15 @@ kit::Text StoredName(const kit::Text& movie_name);
 // that has a form in the file system's encoding (UTF-8): other bytes could
 // only be stored under a name the playlist does not hold.
 bool IsPlainFileName(const kit::Text& name);
+
+// A request file half-written (fewer than two lines, or its second line
+// without its line end) and unchanged for this long is abandoned by its
+// writer: it is refused and removed.
+inline constexpr std::int64_t kAbandonedRequestMs = 60 * 1000;
+
+// True when the name holds a control character (ESC, BEL, a line feed...):
+// such a name would be stored on disk and shown in listings as it is.
+bool HoldsControlCharacter(const kit::Text& name);
 
 // A movie path as the players get it: current directory, "\" and the name.
 kit::Text MoviePath(const kit::Text& name);

@@ -1,6 +1,7 @@
 // The channel window: movies in a cycle, a RealMedia clip, the download queue.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -76,7 +77,11 @@ class Tqivdownserver : public kit::TForm {
     struct UnfinishedRequest {
         kit::Text bytes;
         int reads = 0;
+        std::int64_t since_ms = 0;  // platform clock: when these bytes were first read
     };
+    // A request file half-written and unchanged for too long: its writer is
+    // gone, and it would hold the queue for ever.
+    bool DropAbandonedRequest(const kit::Text& seen, int lines);
 
     // The request being served.
     kit::Text download_address_;
