@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "channel/unplayable_movies.h"
 #include "controls/real_audio.h"
 #include "controls/shockwave_flash.h"
 #include "controls/web_browser.h"
@@ -65,6 +66,7 @@ class Tqivdownserver : public kit::TForm {
     void StopPlayback();
     void PollRequestFile();
     void StepFlashCycle();
+    void NoteFlashMovie(const kit::Text& movie);
     void StoreDownload();
 
     bool ReadRequest();
@@ -88,4 +90,5 @@ class Tqivdownserver : public kit::TForm {
     kit::Text movie_name_;
     bool download_in_flight_ = false;
     std::optional<UnfinishedRequest> unfinished_request_;
+    channel::UnplayableMovies unplayable_;
 };

@@ -3,6 +3,7 @@
 // The request lines' count is the queue's state: more than 2 lines means ready.
 #include "channel/movie_names.h"
 #include "channel/qivdownserver.h"
+#include "channel/request_file.h"
 #include "kit/application.h"
 #include "kit/files.h"
 #include "kit/show_log.h"
@@ -37,7 +38,17 @@ void Tqivdownserver::PollRequestFile() {
 // being written, or is no request yet: it stays where it is, the queue stays
 // as it was, and the next tick reads it again. Returns false in that case.
 bool Tqivdownserver::ReadRequest() {
-    const auto bytes = kit::ReadFileBytes(channel::QueueFile);
+    bool over = false;
+    const auto bytes = channel::ReadRequestFile(channel::QueueFile, &over);
+    if (over) {
+        kit::NoteShow(kit::ShowEvent::DownloadRefused,
+                      "request file " + std::string(channel::QueueFile) + " is over " +
+                          std::to_string(channel::kMaxRequestBytes / 1024) + " KB: removed",
+                      "request-too-big");
+        kit::DeleteFile(channel::QueueFile);
+        unfinished_request_.reset();
+        return false;
+    }
     kit::TStrings lines;
     if (bytes) lines.SetText(*bytes);
     const kit::Text seen = bytes.value_or("");

@@ -352,6 +352,27 @@ TEST_F(ChannelQueue, AHalfWrittenRequestUnchangedForAMinuteIsRemoved) {
     EXPECT_EQ(QueueLines().back(), "process ok");
 }
 
+// A request file of megabytes is not read whole: it is removed with one line.
+TEST_F(ChannelQueue, ARequestFileOverItsBoundIsRemoved) {
+    Serve(kUrl, 200);
+    Start();
+    DropRequest(kUrl + "\r\nnew.\r\n" + std::string(8 << 20, 'x') + "\r\n");
+    sim().RunFor(1000);
+    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_EQ(Requests(), 0u);
+    EXPECT_EQ(std::count_if(sim().LogLines().begin(), sim().LogLines().end(),
+                            [](const std::string& line) {
+                                return line.find(
+                                           "download refused (request-too-big): request "
+                                           "file down.ini is over 64 KB: removed") !=
+                                       std::string::npos;
+                            }),
+              1);
+    DropRequest(kUrl + "\r\nnew.\r\n");
+    sim().RunFor(1500);
+    EXPECT_TRUE(kit::FileExists("new.swf"));
+}
+
 TEST_F(ChannelQueue, UnsafeNameAtStartIsRefusedAndTheChannelStarts) {
     AddMovie("a.swf");
     DropRequest(kUrl + "\r\n../evil.\r\n");

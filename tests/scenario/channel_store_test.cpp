@@ -214,4 +214,24 @@ TEST_F(ChannelStore, ChineseNamesAreUtf8OnDiskAndGbkInThePlaylist) {
               (std::vector<kit::Text>{"b.swf", Gbk("中文.swf"), Gbk("阿福.swf")}));
 }
 
+// A movie an earlier build stored under its GBK name: renamed once to its
+// UTF-8 name at start, logged, and in the playlist; one whose UTF-8 name is
+// taken stays as it was, and says so.
+TEST_F(ChannelStore, AMovieStoredUnderItsGbkNameByAnEarlierBuildIsRenamedOnce) {
+    ASSERT_TRUE(std::ofstream(Gbk("阿福.swf")) << SimMovie{}.Bytes());
+    ASSERT_TRUE(std::ofstream(Gbk("中文.swf")) << "the old bytes");
+    ASSERT_TRUE(std::ofstream("中文.swf") << SimMovie{}.Bytes());
+    Start();
+    EXPECT_TRUE(fs::exists("阿福.swf"));
+    EXPECT_FALSE(fs::exists(Gbk("阿福.swf")));
+    EXPECT_EQ(LogLinesWith(" (a GBK name of an earlier build) renamed to 阿福.swf"), 1);
+    EXPECT_EQ(LogLinesWith("channel: movie \\xb0\\xa2\\xb8\\xa3.swf (a GBK name"), 1)
+        << "the old name escaped";
+    EXPECT_EQ(LogLinesWith("not renamed: 中文.swf exists"), 1);
+    EXPECT_TRUE(fs::exists(Gbk("中文.swf")));
+    const auto& playlist = Playlist();
+    EXPECT_NE(std::find(playlist.begin(), playlist.end(), Gbk("阿福.swf")), playlist.end());
+    EXPECT_NE(std::find(playlist.begin(), playlist.end(), Gbk("中文.swf")), playlist.end());
+}
+
 }  // namespace

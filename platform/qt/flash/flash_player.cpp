@@ -222,6 +222,7 @@ void FlashPlayer::SetMovie(const kit::Text& path) {
 
 void FlashPlayer::LoadMovie() {
     const int generation = ++generation_;
+    movie_failed_ = true;  // until the movie is on its way to the engine
     // The previous movie's file is no longer needed.
     QFile::remove(movies_.filePath(QString("movie-%1.swf").arg(generation - 2)));
 
@@ -237,11 +238,15 @@ void FlashPlayer::LoadMovie() {
         Run(QString("newstv.clear(%1)").arg(generation));
         return;
     }
-    if (info.isFile() && info.size() > kMaxMovieBytes) {
+    // The size of the file opened, and no more read than the bound: a file
+    // that grows after its size was looked at is still not read whole.
+    const bool readable = info.isFile() && file.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    if (readable) bytes = file.read(kMaxMovieBytes + 1);
+    if (readable && (file.size() > kMaxMovieBytes || bytes.size() > kMaxMovieBytes)) {
         swf.refused = "a file of over " + std::to_string(kMaxMovieBytes / (1024 * 1024)) + " MB";
     }
-    const bool readable = swf.refused.empty() && info.isFile() && file.open(QIODevice::ReadOnly);
-    if (!readable || !PrepareSwf(file.readAll(), swf)) {
+    if (!readable || !swf.refused.empty() || !PrepareSwf(bytes, swf)) {
         if (!swf.refused.empty()) {
             // Logged once: the cycle comes back to it every round.
             refused_.Add(identity);
@@ -262,6 +267,7 @@ void FlashPlayer::LoadMovie() {
         return;
     }
     out.close();
+    movie_failed_ = false;
     watch_.Loaded(Now(), swf.frame_rate, swf.total_frames, swf.reports_frames);
     watch_.SetPaused(Now(), !playing_);
     Run(QString("newstv.load(%1, \"%2\")")
