@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kit/show_log.h"
 #include "scenario/channel_fixture.h"
 
 namespace {
@@ -248,6 +249,7 @@ TEST_F(ChannelPlayback, AMovieThatCannotBePlayedIsLoggedOnceAndNotCounted) {
             sim().LogLines().begin(), sim().LogLines().end(),
             [&](const std::string& line) { return line.find(part) != std::string::npos; });
     };
+    const auto played_before = played();
     Start();
     sim().RunFor(3 * 60 * 1000);
     EXPECT_EQ(lines_with("movie evil.swf cannot be played"), 1);
@@ -255,7 +257,8 @@ TEST_F(ChannelPlayback, AMovieThatCannotBePlayedIsLoggedOnceAndNotCounted) {
     EXPECT_EQ(lines_with("movie played: evil.swf"), 0);
     EXPECT_EQ(lines_with("movie played: gone.swf"), 0);
     EXPECT_GT(lines_with("movie played: a.swf"), 10);
-    EXPECT_EQ(played(), static_cast<std::uint64_t>(lines_with("show: movie played:")));
+    EXPECT_EQ(played() - played_before,
+              static_cast<std::uint64_t>(lines_with("show: movie played:")));
     // The file changes: news once more.
     ASSERT_TRUE(kit::WriteFileBytes("evil.swf", "sim-unplayable, longer"));
     sim().RunFor(60 * 1000);
