@@ -238,15 +238,11 @@ void FlashPlayer::LoadMovie() {
         Run(QString("newstv.clear(%1)").arg(generation));
         return;
     }
-    // The size of the file opened, and no more read than the bound: a file
-    // that grows after its size was looked at is still not read whole.
-    const bool readable = info.isFile() && file.open(QIODevice::ReadOnly);
-    QByteArray bytes;
-    if (readable) bytes = file.read(kMaxMovieBytes + 1);
-    if (readable && (file.size() > kMaxMovieBytes || bytes.size() > kMaxMovieBytes)) {
+    if (info.isFile() && info.size() > kMaxMovieBytes) {
         swf.refused = "a file of over " + std::to_string(kMaxMovieBytes / (1024 * 1024)) + " MB";
     }
-    if (!readable || !swf.refused.empty() || !PrepareSwf(bytes, swf)) {
+    const bool readable = swf.refused.empty() && info.isFile() && file.open(QIODevice::ReadOnly);
+    if (!readable || !PrepareSwf(file.readAll(), swf)) {
         if (!swf.refused.empty()) {
             // Logged once: the cycle comes back to it every round.
             refused_.Add(identity);
