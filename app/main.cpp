@@ -28,6 +28,7 @@
 #include "kit/private_folder.h"
 #include "platform/qt/desktop/display_power.h"
 #include "platform/qt/desktop/xlib_power_calls.h"
+#include "platform/qt/qt_messages.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/web/web_setup.h"
 #include "state/settings.h"
@@ -90,6 +91,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "xcb");  // windows keep their places; the closer sees X11
         Say("Wayland session: running through XWayland");
     }
+    platform::qt::InstallEscapingMessageHandler();
     platform::qt::web::PrepareWebEngine();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // closing the main form ends the show

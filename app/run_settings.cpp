@@ -12,6 +12,7 @@
 #include "app/run_places.h"
 #include "app/show_hours.h"
 #include "kit/files.h"
+#include "kit/log_file.h"
 #include "kit/log_line.h"
 #include "state/settings.h"
 #include "state/shared_state.h"
@@ -82,23 +83,50 @@ bool HoldsControl(std::string_view text) {
     return false;
 }
 
+// True when `inner` is `outer` or lies inside it (both canonical).
+bool Within(const fs::path& inner, const fs::path& outer) {
+    const auto [in_inner, in_outer] =
+        std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return in_inner == outer.end();
+}
+
 // Why the folder cannot be the drive root: the browsers show any file under
-// it as a local page, so it must not hold the home folder (or everything).
+// it as a local page, so it must not hold the home folder (or everything),
+// a system folder, or the show's own log.
 std::string UnfitDriveRoot(const fs::path& root) {
     std::error_code ec;
     const fs::path real = fs::weakly_canonical(root, ec);
     if (ec) return "";
     if (real == real.root_path())
         return " is the root folder; the drives need a folder of their own";
-    const fs::path home = HomeFolder();
-    if (home.empty()) return "";
-    const fs::path real_home = fs::weakly_canonical(home, ec);
-    if (ec) return "";
-    const auto [in_root, in_home] =
-        std::mismatch(real.begin(), real.end(), real_home.begin(), real_home.end());
-    if (in_root != real.end()) return "";
-    return " holds the home folder " + Escaped(home.string()) +
-           "; the drives need a folder of their own";
+    for (const char* system :
+         {"/etc", "/proc", "/sys", "/dev", "/usr", "/boot", "/bin", "/sbin", "/lib", "/var"}) {
+        const fs::path folder = fs::weakly_canonical(system, ec);
+        if (ec) continue;
+        // Below /var live the folders of services, the drives' among them.
+        const bool unfit =
+            std::string_view(system) == "/var" ? real == folder : Within(real, folder);
+        if (unfit) {
+            return " is a system folder (" + std::string(system) +
+                   "); the drives need a folder of their own";
+        }
+    }
+    if (const fs::path home = HomeFolder(); !home.empty()) {
+        const fs::path real_home = fs::weakly_canonical(home, ec);
+        if (!ec && Within(real_home, real)) {
+            return " holds the home folder " + Escaped(home.string()) +
+                   "; the drives need a folder of their own";
+        }
+    }
+    if (const fs::path log = kit::DefaultLogFilePath(); !log.empty()) {
+        const fs::path state = fs::weakly_canonical(log.parent_path(), ec);
+        if (!ec && (Within(real, state) || Within(state, real))) {
+            return std::string(Within(real, state) ? " lies in" : " holds") +
+                   " the show's state folder " + Escaped(state.string()) +
+                   " (its log); the drives need a folder of their own";
+        }
+    }
+    return "";
 }
 
 std::optional<int> Seconds(std::string_view text) {
@@ -149,6 +177,13 @@ std::string Check(Setting setting, std::string& value, const fs::path& base) {
             return "";
         case Kind::OutputFile:
             if (fs::is_directory(path, ec)) return Quoted(value) + " is a folder, not a file";
+            // Written as a new file renamed onto the name: a device (or a
+            // link) there would be replaced, not written.
+            if (const fs::file_status status = fs::symlink_status(path, ec);
+                fs::exists(status) && !fs::is_regular_file(status)) {
+                return Quoted(value) +
+                       (fs::is_symlink(status) ? " is a symbolic link" : " is not a regular file");
+            }
             if (!fs::is_directory(path.parent_path(), ec)) {
                 return "folder " + Quoted(path.parent_path().string()) + " does not exist";
             }

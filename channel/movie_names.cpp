@@ -40,6 +40,13 @@ std::string_view WithoutByteOrderMark(std::string_view bytes) {
     return bytes;
 }
 
+bool HoldsControlCharacter(const kit::Text& name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    }
+    return false;
+}
+
 kit::Text MoviePath(const kit::Text& name) {
     return kit::GetCurrentDir() + "\\" + name;
 }

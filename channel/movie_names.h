@@ -1,6 +1,7 @@
 // The channel's rules on movie and request names.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "kit/text.h"
@@ -34,13 +35,8 @@ kit::Text StoredName(const kit::Text& movie_name);
 // only be stored under a name the playlist does not hold.
 bool IsPlainFileName(const kit::Text& name);
 
-// A line of the request file as program text. Today's programs write it in
-// UTF-8, older ones in GBK: a line whose bytes read as UTF-8 is taken as
-// UTF-8, any other as GBK as it stands (and checked as such afterwards).
-kit::Text RequestLineText(std::string_view line);
-// The request file's bytes without the UTF-8 byte-order mark a writer may
-// have put first.
-std::string_view WithoutByteOrderMark(std::string_view bytes);
+#include <cstdint>
+#include <string_view>
 
 // A movie path as the players get it: current directory, "\" and the name.
 kit::Text MoviePath(const kit::Text& name);

@@ -21,7 +21,7 @@ void Tqivdownserver::PlayListedMovie() {
         flash_player().SetMovie(channel::MoviePath(movie));
         flash_player().Play();
         flash_player().SetPlaying(true);
-        kit::NoteShow(kit::ShowEvent::MoviePlayed, kit::AnsiToUtf8(movie));
+        NoteFlashMovie(movie);
         return;
     }
     // The RealMedia player gets the text alone, no directory; the cycle is
@@ -79,5 +79,17 @@ void Tqivdownserver::StepFlashCycle() {
     flash_player().SetMovie(channel::MoviePath(list.Item(list.ItemIndex())));
     flash_player().SetFrameNum(1);
     flash_player().SetPlaying(true);
-    kit::NoteShow(kit::ShowEvent::MoviePlayed, kit::AnsiToUtf8(list.GetText()));
+    NoteFlashMovie(list.GetText());
+}
+
+// A movie the player could not load is no movie played: it is logged once
+// (until its file changes) and the cycle passes it over at its next tick.
+void Tqivdownserver::NoteFlashMovie(const kit::Text& movie) {
+    if (movie.empty()) return;  // the cycle's step past the end: the bare folder
+    if (flash_player().MovieFailed()) {
+        unplayable_.Failed(movie);
+        return;
+    }
+    unplayable_.Played(movie);
+    kit::NoteShow(kit::ShowEvent::MoviePlayed, kit::AnsiToUtf8(movie));
 }

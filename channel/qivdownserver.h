@@ -1,9 +1,11 @@
 // The channel window: movies in a cycle, a RealMedia clip, the download queue.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "channel/unplayable_movies.h"
 #include "controls/real_audio.h"
 #include "controls/shockwave_flash.h"
 #include "controls/web_browser.h"
@@ -64,6 +66,7 @@ class Tqivdownserver : public kit::TForm {
     void StopPlayback();
     void PollRequestFile();
     void StepFlashCycle();
+    void NoteFlashMovie(const kit::Text& movie);
     void StoreDownload();
 
     bool ReadRequest();
@@ -76,11 +79,16 @@ class Tqivdownserver : public kit::TForm {
     struct UnfinishedRequest {
         kit::Text bytes;
         int reads = 0;
+        std::int64_t since_ms = 0;  // platform clock: when these bytes were first read
     };
+    // A request file half-written and unchanged for too long: its writer is
+    // gone, and it would hold the queue for ever.
+    bool DropAbandonedRequest(const kit::Text& seen, int lines);
 
     // The request being served.
     kit::Text download_address_;
     kit::Text movie_name_;
     bool download_in_flight_ = false;
     std::optional<UnfinishedRequest> unfinished_request_;
+    channel::UnplayableMovies unplayable_;
 };

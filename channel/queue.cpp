@@ -6,6 +6,7 @@
 
 #include "channel/movie_names.h"
 #include "channel/qivdownserver.h"
+#include "channel/request_file.h"
 #include "kit/application.h"
 #include "kit/files.h"
 #include "kit/show_log.h"
@@ -40,19 +41,30 @@ void Tqivdownserver::PollRequestFile() {
 // being written, or is no request yet: it stays where it is, the queue stays
 // as it was, and the next tick reads it again. Returns false in that case.
 bool Tqivdownserver::ReadRequest() {
-    const auto bytes = kit::ReadFileBytes(channel::QueueFile);
+    bool over = false;
+    const auto bytes = channel::ReadRequestFile(channel::QueueFile, &over);
+    if (over) {
+        kit::NoteShow(kit::ShowEvent::DownloadRefused,
+                      "request file " + std::string(channel::QueueFile) + " is over " +
+                          std::to_string(channel::kMaxRequestBytes / 1024) + " KB: removed",
+                      "request-too-big");
+        kit::DeleteFile(channel::QueueFile);
+        unfinished_request_.reset();
+        return false;
+    }
     kit::TStrings lines;
     if (bytes) lines.SetText(channel::WithoutByteOrderMark(*bytes));
     const kit::Text seen = bytes.value_or("");
     const bool unfinished = lines.Count() == 2 && !channel::EndsItsLastLine(seen);
     if (lines.Count() < 2 || unfinished) {
         if (!unfinished_request_ || unfinished_request_->bytes != seen) {
-            unfinished_request_ = UnfinishedRequest{seen, 0};
+            unfinished_request_ = UnfinishedRequest{seen, 0, kit::CurrentPlatform().NowMs()};
             kit::Log("channel: request file " + std::string(channel::QueueFile) + " has " +
                      std::to_string(lines.Count()) + " line(s)" +
                      (unfinished ? ", the second without its line end," : "") +
                      " read again at the next tick");
         }
+        if (DropAbandonedRequest(seen, lines.Count())) return false;
         // A writer that never ends its last line: the same bytes for a few
         // seconds mean it is done.
         if (!unfinished || ++unfinished_request_->reads < channel::kUnfinishedRequestReads) {
@@ -68,6 +80,10 @@ bool Tqivdownserver::ReadRequest() {
     request_lines().Items().Assign(std::move(texts));
     download_address_ = request_lines().Items()[0];
     movie_name_ = request_lines().Items()[1];
+    if (channel::HoldsControlCharacter(movie_name_)) {
+        RefuseRequest("holds a control character");
+        return true;
+    }
     if (!channel::IsPlainFileName(movie_name_)) {
         RefuseRequest(
             kit::HostName(movie_name_)
@@ -81,6 +97,21 @@ bool Tqivdownserver::ReadRequest() {
         return true;
     }
     StartDownload();
+    return true;
+}
+
+bool Tqivdownserver::DropAbandonedRequest(const kit::Text& seen, int lines) {
+    const std::int64_t unchanged_ms =
+        kit::CurrentPlatform().NowMs() - unfinished_request_->since_ms;
+    if (unchanged_ms < channel::kAbandonedRequestMs) return false;
+    kit::NoteShow(kit::ShowEvent::DownloadRefused,
+                  "request file " + std::string(channel::QueueFile) + " unchanged for " +
+                      std::to_string(unchanged_ms / 1000) + " s and still half-written (" +
+                      std::to_string(lines) + " line(s), " + std::to_string(seen.size()) +
+                      " bytes): removed",
+                  "abandoned-request");
+    kit::DeleteFile(channel::QueueFile);
+    unfinished_request_.reset();
     return true;
 }
 

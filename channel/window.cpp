@@ -1,4 +1,5 @@
 // The channel window's start-up and its mouse rule.
+#include "channel/gbk_names.h"
 #include "channel/movie_names.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
@@ -23,6 +24,7 @@ void Tqivdownserver::OpenChannel() {
     // Every entry matching *.swf, folders too, in the order the search gives.
     // A name the program's GBK cannot hold could be neither played nor
     // deleted under it: it is left out, and said so.
+    channel::RenameGbkNamedMovies();
     std::vector<std::string> left_out;
     for (const auto& name : kit::FindEntries(kit::GetCurrentDir(), "*.swf", &left_out)) {
         movie_list().Items().Add(name);

@@ -70,7 +70,7 @@ bool BrowserContract::Announce(LoadId id) {
     if (!IsCurrent(id)) return false;
     if (load_->announced) return true;
     load_->announced = true;
-    StatusText(u"Opening page " + load_->address + u"...");
+    StatusText(u"Opening page " + load_->address + u"...", StatusSource::Loading);
     return IsCurrent(id);
 }
 
@@ -90,11 +90,12 @@ void BrowserContract::DocumentArrived(LoadId id, std::string bytes, const LoadRe
         if (OnDocumentComplete) OnDocumentComplete(this, address);
     });
     // A handler may have started the next load; its texts are its own.
-    if (last_id_ == before) StatusText(u"Done");
+    if (last_id_ == before) StatusText(u"Done", StatusSource::Loading);
 }
 
-void BrowserContract::StatusText(const WideText& text) {
-    Raise([this, &text] {
+void BrowserContract::StatusText(const WideText& text, StatusSource source) {
+    Raise([this, &text, source] {
+        status_source_ = source;
         if (OnStatusTextChange) OnStatusTextChange(this, text);
     });
 }

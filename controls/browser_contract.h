@@ -51,7 +51,7 @@ class BrowserContract : public TWebBrowser {
     LoadId PageMoved(const WideText& address);
     void DocumentArrived(LoadId id, std::string bytes, const LoadResult& result);
     void LoadFailed(LoadId id, const LoadResult& result);
-    void StatusText(const WideText& text);
+    void StatusText(const WideText& text, StatusSource source);
     // True when the window may open (no handler cancelled it).
     bool WindowRequested(bool from_user);
 

@@ -6,7 +6,7 @@
 namespace controls {
 
 class TShockwaveFlash : public kit::TControl {
-public:
+  public:
     using TControl::TControl;
 
     // Writing a full file path loads that movie in place of the current one.
@@ -23,6 +23,9 @@ public:
     // 1 puts the movie on its first frame.
     virtual void SetFrameNum(int frame) = 0;
     virtual int TotalFrames() = 0;
+    // The movie set last cannot be played: no file (a dangling link), a
+    // folder, not a movie, or refused. Known when SetMovie returns.
+    virtual bool MovieFailed() const = 0;
 
     // Stored settings: no play on load, loop, exact fit, high quality.
     bool PlayOnLoad = false;

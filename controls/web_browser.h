@@ -58,6 +58,16 @@ class TWebBrowser : public kit::TControl {
     std::function<void(kit::TObject* sender, const WideText& url)> OnDocumentComplete;
     // Loading texts, hovered link addresses ("" on leaving), window.status.
     std::function<void(kit::TObject* sender, const WideText& text)> OnStatusTextChange;
+    // Where the status text raised now comes from. Read it inside
+    // OnStatusTextChange: only a person's pointer (a link) or the browser's
+    // own loading texts speak for the user; a page's script may say anything.
+    enum class StatusSource {
+        Loading,  // the browser's own loading texts
+        Link,     // the address of the link under the pointer ("" on leaving)
+        Page,     // window.status set by a script of a page from the network
+        OwnPage,  // window.status set in the top document of a page the program wrote
+    };
+    StatusSource StatusTextSource() const { return status_source_; }
     // Whether the new window asked for now follows the user's own click or
     // key press; a page script's pop-up while nobody touches the screen does
     // not. Read it inside OnNewWindow2.
@@ -69,6 +79,7 @@ class TWebBrowser : public kit::TControl {
     LoadResult last_load_;  // set by the platform before raising OnDocumentComplete
     Limits limits_;
     bool new_window_from_user_ = true;  // set by the platform before raising OnNewWindow2
+    StatusSource status_source_ = StatusSource::Loading;  // set before OnStatusTextChange
 };
 
 }  // namespace controls

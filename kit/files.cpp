@@ -230,12 +230,28 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
 bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* why) {
     const auto mapped = HostPath(path);
     if (!mapped) return Fail(why, "the name has no form in the file system's encoding");
-    const fs::path& host = *mapped;
     std::error_code ec;
-    if (host.has_parent_path()) fs::create_directories(host.parent_path(), ec);
-    if (fs::is_symlink(fs::symlink_status(host, ec)))
-        return Fail(why, "the name is a symbolic link");
+    if (mapped->has_parent_path()) fs::create_directories(mapped->parent_path(), ec);
+    return WriteHostFile(*mapped, bytes, why);
+}
 
+namespace {
+
+// Why a file may not be written at host: a link, a device, a folder... is
+// never written through nor replaced. Empty when it is a regular file or
+// there is nothing there.
+const char* NoFileToReplace(const fs::path& host) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(host, ec);
+    if (fs::is_symlink(status)) return "the name is a symbolic link";
+    if (fs::exists(status) && !fs::is_regular_file(status)) return "the name is not a regular file";
+    return nullptr;
+}
+
+}  // namespace
+
+bool WriteHostFile(const fs::path& host, std::string_view bytes, std::string* why) {
+    if (const char* no = NoFileToReplace(host)) return Fail(why, no);
     fs::path part;
     const int fd = OpenPartFile(host, part);
     if (fd < 0) return Errno(why, host);
@@ -248,11 +264,12 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* 
         ::unlink(part.c_str());
         return result;
     }
-    // rename() replaces a link rather than writing through it; a link that
-    // came meanwhile is still refused, as the caller asked for a file.
-    if (fs::is_symlink(fs::symlink_status(host, ec))) {
+    // rename() replaces a link or a device node rather than writing through
+    // it; one that came meanwhile is still refused, as the caller asked for a
+    // file.
+    if (const char* no = NoFileToReplace(host)) {
         ::unlink(part.c_str());
-        return Fail(why, "the name is a symbolic link");
+        return Fail(why, no);
     }
     if (::rename(part.c_str(), host.c_str()) != 0) {
         const bool result = Errno(why, host);

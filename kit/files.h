@@ -51,6 +51,12 @@ std::optional<std::string> ReadFileBytes(std::string_view path);
 // link at the name is refused, not followed. False on failure, with the
 // reason in *why when given.
 bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* why = nullptr);
+// The same for a host path, in a folder that exists: the new file is made in
+// the target's folder and renamed onto the name; a symbolic link, a device
+// or anything else that is not a regular file at the name is refused, never
+// written through or replaced.
+bool WriteHostFile(const std::filesystem::path& host, std::string_view bytes,
+                   std::string* why = nullptr);
 
 // The current directory as the program names it (no trailing separator).
 // A folder whose name GBK cannot hold is named "." (logged once).

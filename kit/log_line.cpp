@@ -36,10 +36,30 @@ std::size_t SequenceLength(std::string_view text, char32_t& code) {
     return length;
 }
 
+// Invisible format characters (Unicode's Cf): the bidi embeddings, overrides,
+// isolates and marks turn what a reader sees around (U+202E shows the rest
+// of a line backwards), the others hide or join text unseen.
+bool IsFormat(char32_t code) {
+    static constexpr struct {
+        char32_t first, last;
+    } kRanges[] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+        {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+        {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+        {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    for (const auto& range : kRanges) {
+        if (code >= range.first && code <= range.last) return true;
+    }
+    return false;
+}
+
 bool IsControl(char32_t code) {
     if (code == '\t') return false;
     return code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F) || code == 0x2028 ||
-           code == 0x2029;
+           code == 0x2029 || IsFormat(code);
 }
 
 }  // namespace
@@ -66,8 +86,11 @@ std::string EscapeControls(std::string_view text) {
         } else if (code < 0x80) {
             std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(code));
             out += escape;
-        } else {
+        } else if (code <= 0xFFFF) {
             std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(code));
+            out += escape;
+        } else {
+            std::snprintf(escape, sizeof escape, "\\U%08x", static_cast<unsigned>(code));
             out += escape;
         }
         text.remove_prefix(length);

@@ -10,9 +10,11 @@
 namespace kit {
 
 // The text as one line of printable UTF-8: C0 controls except tab, DEL, C1
-// controls (U+0080..U+009F), U+2028 and U+2029 are written as escapes
-// ("\n", "\r", "\x1b", "\u0085", "\u2028"), and every byte that is not part
-// of well-formed UTF-8 as "\xNN". Everything else stays as it is.
+// controls (U+0080..U+009F), U+2028, U+2029 and the invisible format
+// characters (the bidi controls such as U+202E, zero-width characters, U+FEFF)
+// are written as escapes ("\n", "\r", "\x1b", "\u0085", "\u202e",
+// "\U000e0041"), and every byte that is not part of well-formed UTF-8 as
+// "\xNN". Everything else stays as it is.
 std::string EscapeControls(std::string_view text);
 
 }  // namespace kit

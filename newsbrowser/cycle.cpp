@@ -134,9 +134,15 @@ void TForm1::WebBrowser2StatusTextChange(TObject* /*Sender*/, const WideText& Te
 }
 
 void TForm1::RouteScrollStatus(const WideText& text) {
+    using Source = controls::TWebBrowser::StatusSource;
+    const Source source = scroll_display().StatusTextSource();
     kit::Text status = kit::FromWide(text);
-    // The scroll page's progress texts all carry "ok".
-    if (kit::FindPos(status, "ok") > 0) {
+    // The scroll page's progress texts all carry "ok"; they count from the
+    // scroll page's own document, not from a page it was sent on to.
+    const bool progress = kit::FindPos(status, "ok") > 0;
+    if (source == Source::Page || (source == Source::OwnPage && !progress)) {
+        DropScriptStatus(scroll_display(), status);
+    } else if (progress) {
         if (show_texts::IsScrollProgress(status)) watchdog_->ScrollProgress(status);
         if (status == show_texts::ReadEnd) notes_.Ended();
         cycle_state().SetText(std::move(status));
@@ -146,16 +152,33 @@ void TForm1::RouteScrollStatus(const WideText& text) {
 }
 
 void TForm1::WebBrowser3StatusTextChange(TObject* /*Sender*/, const WideText& Text) {
-    TakeStatusAsAddress(Text);
+    TakeStatusAsAddress(headline_page(), Text);
 }
 
 void TForm1::WebBrowser4StatusTextChange(TObject* /*Sender*/, const WideText& Text) {
-    TakeStatusAsAddress(Text);
+    TakeStatusAsAddress(advert_strip(), Text);
 }
 
-// The link under the pointer becomes the address the next load goes to.
-void TForm1::TakeStatusAsAddress(const WideText& status) {
+// The link under the pointer becomes the address the next load goes to; a
+// text a page's script sets does not (an advert could point the show
+// anywhere, every 200 ms).
+void TForm1::TakeStatusAsAddress(const controls::TWebBrowser& browser, const WideText& status) {
+    using Source = controls::TWebBrowser::StatusSource;
+    const Source source = browser.StatusTextSource();
+    if (source == Source::Page || source == Source::OwnPage) {
+        DropScriptStatus(browser, kit::FromWide(status));
+        return;
+    }
     address_line().SetText(kit::FromWide(status));
+}
+
+void TForm1::DropScriptStatus(const controls::TWebBrowser& browser, const Text& status) {
+    const WideText page = browser.LocationURL();
+    auto [noted, first] = script_status_noted_.try_emplace(browser.Name(), page);
+    if (!first && noted->second == page) return;
+    noted->second = page;
+    kit::Log("show: status texts that page scripts set in " + browser.Name() + " (" +
+             kit::FromWide(page) + ") do not point the show; the first: \"" + status + "\"");
 }
 
 void TForm1::WebBrowser2NewWindow2(TObject* /*Sender*/, bool& Cancel) {

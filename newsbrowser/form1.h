@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,7 +132,10 @@ class TForm1 : public kit::TForm {
     void ShowLoaderStatus(const WideText& status);
     void CapturePage();
     void RouteScrollStatus(const WideText& status);
-    void TakeStatusAsAddress(const WideText& status);
+    void TakeStatusAsAddress(const controls::TWebBrowser& browser, const WideText& status);
+    // A status text a page's script set, where only a person's pointer may
+    // point the show: logged once per page, otherwise dropped.
+    void DropScriptStatus(const controls::TWebBrowser& browser, const Text& status);
     void KeepNewWindowInLoader(const controls::TWebBrowser& browser, bool& cancel);
     void StoreAdvertCopy();
 
@@ -158,6 +162,7 @@ class TForm1 : public kit::TForm {
     Text entry_title_;  // the playlist entry the cycle stepped to last
     Text entry_address_;
     newsbrowser::ArticleNotes notes_;
+    std::map<std::string, WideText> script_status_noted_;  // browser name: its page then
     std::unique_ptr<newsbrowser::ShowWatchdog> watchdog_;
     std::unique_ptr<newsbrowser::FrontPageRetry> front_page_retry_;
 };

@@ -39,6 +39,7 @@ Test routes on the portal:
   /test/article800.html    an article of 800 lines
   /test/popup-article.html an article that opens a pop-up when loaded
   /test/away.html          an article; then the portal goes away for a minute
+  /test/probe/NAME.html    a hostile probe page (tools/test_pages.py PROBES)
                            (at most once in ten minutes) and comes back
   /__ping                  "newstv-portal" (tells a test this server is up)
 The dead host is a loopback port held bound but not listening (connections
@@ -348,6 +349,8 @@ class Handler(BaseHTTPRequestHandler):
         """The generated test pages, or None."""
         if path.startswith("/test/real/") and path.endswith(".html"):
             return real_pages.page(path[len("/test/real/"):-len(".html")], portal, dead)
+        if path.startswith("/test/probe/") and path.endswith(".html"):
+            return test_pages.probe_page(path[len("/test/probe/"):-len(".html")])
         if path == "/test/fallback.html":
             return test_pages.fallback_loop_page(dead)
         if path == "/test/late-write.html":

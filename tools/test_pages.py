@@ -145,3 +145,61 @@ def article_page(title, lines, extra=()):
     filler = lines - len(head) - len(tail) - 3  # the script block has three lines more
     middle = make_demo.filler_block(rng, filler, "article_data") if filler > 0 else []
     return gbk("\r\n".join(head + middle + tail) + "\r\n")
+
+
+# The private console markers of earlier builds, as a page would guess them.
+_OLD_MARKERS = ["\\x01newstv-status\\x01", "\\x01newstv-parsed\\x01", "\\x01newstv-note\\x01"]
+
+
+def _self_ending_extra():
+    """An article that tries to end itself at once: its own script and a
+    frame inside it set "readok...end", and it floods the console with the
+    markers a page might guess."""
+    frame = ("<script>setInterval(function () { window.status = 'readok...end'; }, 200);"
+             "</script>")
+    flood = ("var marks = [%s]; for (var i = 0; i < 40000; ++i) {"
+             " console.log(marks[i %% 3] + (i %% 3 === 1 ? '' : 'readok...end')); }"
+             % ", ".join("'%s'" % mark for mark in _OLD_MARKERS))
+    return [
+        "<script>",
+        "window.addEventListener('load', function () {",
+        "  window.status = 'readok...end';",
+        "  setInterval(function () { window.status = 'readok...end'; }, 300);",
+        "  " + flood,
+        "});",
+        "</script>",
+        '<iframe width="200" height="40" srcdoc="%s"></iframe>' % frame.replace('"', "&quot;"),
+    ]
+
+
+def _guard_breaker_extra():
+    """An article that takes the document.write guard away or goes round it,
+    then writes late: each way would replace the page."""
+    attempts = [
+        "delete document.write; document.write('<p>REPLACED-1</p>');",
+        "document.write = function () {}; delete Document.prototype.write;"
+        " document.write('<p>REPLACED-2</p>');",
+        "Object.defineProperty(document, 'write', {value: function () {}});",
+        "Document.prototype.write.call(document, '<p>REPLACED-3</p>');",
+        "Object.defineProperty(Document.prototype, 'readyState', {get: function () {"
+        " return 'loading'; }}); document.open(); document.write('<p>REPLACED-4</p>');",
+    ]
+    timers = "".join(
+        "setTimeout(function () { try { %s } catch (e) {} }, %d);" % (attempt, 300 * (i + 1))
+        for i, attempt in enumerate(attempts))
+    return ["<script>window.addEventListener('load', function () { %s });</script>" % timers]
+
+
+def probe_page(name):
+    """The hostile probe pages by name, or None."""
+    if name == "advert-status":
+        return page("广告", [], [
+            "<p>广告条</p>",
+            "<script>setInterval(function () {"
+            " window.status = 'http://elsewhere.example/x.shtml'; }, 200);</script>",
+        ])
+    if name == "guard-breaker":
+        return article_page("拆掉保护的新闻", 1500, _guard_breaker_extra())
+    if name == "self-ending":
+        return article_page("自己结束的新闻", 1500, _self_ending_extra())
+    return None

@@ -1,10 +1,10 @@
 #include "app/qt/metrics_writer.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 #include "app/metrics.h"
 #include "kit/application.h"
+#include "kit/files.h"
 #include "kit/show_log.h"
 
 namespace app::qt {
@@ -24,14 +24,12 @@ void MetricsWriter::WriteNow() {
     const std::string text =
         FormatMetrics(kit::CurrentShowStats(), platform_.NowMs(), ResidentMemoryBytes(),
                       health_ ? health_() : app::RenderHealth{});
-    QSaveFile file(path_);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(text.data(), static_cast<qint64>(text.size())) ==
-                             static_cast<qint64>(text.size()) &&
-                         file.commit();
+    // A new file renamed onto the name: never written through a link planted
+    // there, nor onto a device.
+    std::string why;
+    const bool written = kit::WriteHostFile(path_.toStdString(), text, &why);
     if (!written && !failing_) {
-        kit::Log("metrics: cannot write " + path_.toStdString() + ": " +
-                 file.errorString().toStdString());
+        kit::Log("metrics: cannot write " + path_.toStdString() + ": " + why);
     } else if (written && failing_) {
         kit::Log("metrics: writing " + path_.toStdString() + " again");
     }

@@ -1,11 +1,12 @@
 #include "app/qt/screenshots.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/blank_picture.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
+#include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "platform/qt/qt_platform.h"
 #include "state/shared_state.h"
@@ -78,10 +80,15 @@ void Screenshots::TakeNow() {
     // Names sort in the order they were taken.
     const QString name = kPrefix + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") +
                          QString("-%1.png").arg(++taken_ % 100000, 5, 10, QChar('0'));
-    QSaveFile file(QDir(folder_).filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        kit::Log("screenshots: cannot write " + file.fileName().toStdString() + ": " +
-                 file.errorString().toStdString());
+    // The names can be guessed: a new file renamed onto the name, never
+    // written through a link planted there.
+    const std::string path = QDir(folder_).filePath(name).toStdString();
+    QByteArray png;
+    QBuffer buffer(&png);
+    std::string why = "cannot encode the picture";
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG") ||
+        !kit::WriteHostFile(path, std::string_view(png.constData(), png.size()), &why)) {
+        kit::Log("screenshots: cannot write " + path + ": " + why);
         return;
     }
     Prune();
@@ -89,8 +96,10 @@ void Screenshots::TakeNow() {
 
 void Screenshots::Prune() {
     QDir folder(folder_);
-    const QStringList names =
-        folder.entryList({kPrefix + "*.png"}, QDir::Files, QDir::Name | QDir::Reversed);
+    // Our own pictures only: links planted under names to come are no
+    // pictures, and must not push the real ones out.
+    const QStringList names = folder.entryList({kPrefix + "*.png"}, QDir::Files | QDir::NoSymLinks,
+                                               QDir::Name | QDir::Reversed);
     for (int i = kKept; i < names.size(); ++i) folder.remove(names[i]);
 }
 

@@ -39,8 +39,8 @@ void SimShockwaveFlash::SetMovie(const kit::Text& path) {
     loaded_.push_back(path);
     platform_.Trace().push_back(Name() + ".Movie " + path);
     const auto bytes = kit::FileExists(path) ? kit::ReadFileBytes(path) : std::nullopt;
-    loaded_movie_ = bytes.has_value();
-    current_ = bytes ? SimMovie::FromBytes(*bytes) : SimMovie{};
+    loaded_movie_ = bytes.has_value() && bytes->rfind("sim-unplayable", 0) != 0;
+    current_ = loaded_movie_ ? SimMovie::FromBytes(*bytes) : SimMovie{};
     total_frames_ = loaded_movie_ ? current_.frames : 0;
     frame_ = loaded_movie_ ? 1 : 0;
     frame_since_ = platform_.NowMs();

@@ -18,7 +18,8 @@ using controls::TShockwaveFlash;
 class SimPlatform;
 
 // A movie file for the fake player: its bytes describe it ("sim-movie
-// frames=24 loops=0 frame_ms=100"); any other file plays as the default movie.
+// frames=24 loops=0 frame_ms=100"); a file that begins "sim-unplayable" is
+// no movie; any other file plays as the default movie.
 struct SimMovie {
     int frames = 24;
     bool loops = false;  // true: never stops by itself
@@ -41,6 +42,7 @@ class SimShockwaveFlash : public TShockwaveFlash {
     int FrameNum() override;
     void SetFrameNum(int frame) override;
     int TotalFrames() override { return loaded_movie_ ? total_frames_ : 0; }
+    bool MovieFailed() const override { return !loaded_movie_; }
 
     // Test side. A path that names no file loads nothing and does not play.
     const std::vector<kit::Text>& Loaded() const { return loaded_; }

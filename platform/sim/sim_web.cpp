@@ -121,7 +121,7 @@ void SimWebBrowser::Loaded(LoadId id, const Text& address, const SimPage& page) 
                    });
     for (const auto& [after_ms, text] : page.statuses) {
         platform_.Post(after_ms, [this, id, text = text] {
-            if (id == load_) StatusText(kit::ToWide(text));
+            if (id == load_) StatusText(kit::ToWide(text), ScriptSource());
         });
     }
     for (const auto& popup : page.popups) {
@@ -141,16 +141,31 @@ bool SimWebBrowser::SaveDocument(const WideText& path, std::string* why) {
     return BrowserContract::SaveDocument(path, why);
 }
 
-void SimWebBrowser::SetWindowStatus(const Text& text) {
-    platform_.Post(0, [this, text] { StatusText(kit::ToWide(text)); });
+// A script of a page from the network, or of a page the program wrote (a
+// local path: the scroll page, the headline page).
+SimWebBrowser::StatusSource SimWebBrowser::ScriptSource() const {
+    const bool from_network = document_address_.compare(0, 4, "http") == 0;
+    return from_network ? StatusSource::Page : StatusSource::OwnPage;
+}
+
+void SimWebBrowser::Status(const Text& text, StatusSource source) {
+    platform_.Post(0, [this, text, source] { StatusText(kit::ToWide(text), source); });
     platform_.RunFor(0);
 }
 
+void SimWebBrowser::SetWindowStatus(const Text& text) {
+    Status(text, ScriptSource());
+}
+
+void SimWebBrowser::ShowLoadingText(const Text& text) {
+    Status(text, StatusSource::Loading);
+}
+
 void SimWebBrowser::Hover(const Text& link) {
-    SetWindowStatus(link);
+    Status(link, StatusSource::Link);
 }
 void SimWebBrowser::Leave() {
-    SetWindowStatus("");
+    Status("", StatusSource::Link);
 }
 
 bool SimWebBrowser::RequestNewWindow(const Text& address, bool from_user) {

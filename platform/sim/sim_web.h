@@ -82,6 +82,7 @@ class SimWebBrowser : public controls::BrowserContract {
 
     // What a test can make the page or the user do.
     void SetWindowStatus(const Text& text);  // a page script's window.status
+    void ShowLoadingText(const Text& text);  // a loading text of the browser itself
     void Hover(const Text& link);            // pointer on a link, then Leave()
     void Leave();
     // A page asks for a new window; true when it opened (nobody cancelled).
@@ -101,6 +102,8 @@ class SimWebBrowser : public controls::BrowserContract {
     void StartLoad(LoadId id, const WideText& address, const WideText& copy_source) override;
     void StopLoad() override;
     void Loaded(LoadId id, const Text& address, const SimPage& page);
+    StatusSource ScriptSource() const;
+    void Status(const Text& text, StatusSource source);
 
     SimPlatform& platform_;
     std::vector<Navigation> navigations_;

@@ -3,6 +3,7 @@
 // beats the config file, one show per user, the metrics file and screenshots.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QImage>
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -265,6 +267,67 @@ TEST_F(ProgramRun, ScreenshotsOfBothWindowsKeepTheLastTen) {
     EXPECT_GE(picture.height(), 697);
     // Windows with their panels, lists and pages are never called blank.
     EXPECT_EQ(show.Err().find("one colour nearly all over"), std::string::npos) << show.Err();
+    show.Terminate();
+}
+
+// Links planted where the show writes (the metrics file, the screenshot names
+// to come, which can be guessed): nothing is written through them, the log
+// says why in one line each, and the show goes on.
+TEST_F(ProgramRun, NothingIsWrittenThroughALinkPlantedAsTheMetricsFileOrAScreenshot) {
+    Portal portal(scratch_);
+    const fs::path victim = scratch_.Path() / "victim.txt";
+    const std::string untouched = "someone else's file\n";
+    scratch_.Write("victim.txt", untouched);
+    const fs::path shots = scratch_.Dir("shots");
+    const fs::path metrics = scratch_.Dir("metrics") / "newstv.prom";
+    // The first three names of every second of the next three minutes.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < 180; ++second) {
+        const QString stamp = now.addSecs(second).toString("yyyyMMdd-HHmmss");
+        for (int n = 1; n <= 3; ++n) {
+            const QString name = QString("newstv-%1-%2.png").arg(stamp).arg(n, 5, 10, QChar('0'));
+            fs::create_symlink(victim, shots / name.toStdString());
+        }
+    }
+    Child show;
+    Start(show,
+          {QString::fromStdString("--news-home-url=" + portal.PortalUrl()),
+           "--screenshot-dir=" + QString::fromStdString(shots.string()), "--screenshot-every=1",
+           "--metrics-file=" + QString::fromStdString(metrics.string())});
+    ASSERT_TRUE(show.WaitFor([&] { return fs::is_regular_file(metrics); }, kStartMs)) << show.Err();
+    // Now a link takes the metrics file's place before the next write.
+    fs::remove(metrics);
+    fs::create_symlink(victim, metrics);
+    const std::string refused_metrics =
+        "metrics: cannot write " + metrics.string() + ": the name is a symbolic link";
+    ASSERT_TRUE(
+        show.WaitFor([&] { return show.Err().find(refused_metrics) != std::string::npos; }, 90000))
+        << show.Err();
+    ASSERT_TRUE(show.WaitFor(
+        [&] {
+            return show.Err().find(": the name is a symbolic link") != std::string::npos &&
+                   show.Err().find("screenshots: cannot write " + shots.string()) !=
+                       std::string::npos;
+        },
+        kStartMs))
+        << show.Err();
+    // The screenshots of the seconds with no link go on being taken.
+    auto pictures = [&] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(shots))
+            count += entry.is_regular_file() && !entry.is_symlink();
+        return count;
+    };
+    ASSERT_TRUE(show.WaitFor([&] { return pictures() >= 2; }, kStartMs)) << show.Err();
+    EXPECT_TRUE(show.Running());
+    std::ifstream read(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(read), {}), untouched);
+    EXPECT_TRUE(fs::is_symlink(metrics));
+    // One line while the metrics stay unwritable, not one every 30 s.
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = show.Err().find(refused_metrics, at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 1u);
     show.Terminate();
 }
 

@@ -133,6 +133,25 @@ TEST_F(ProgramSettings, BadInputGetsOneLineAndExitCodeTwoBeforeAnyWindow) {
          {"--drive-root=" + QString::fromStdString(scratch) + "/home"},
          "newstv: --drive-root: '" + scratch + "/home' holds the home folder " + scratch +
              "/home; the drives need a folder of their own"},
+        {"drive root of a system folder",
+         "",
+         {"--drive-root=/etc"},
+         "newstv: --drive-root: '/etc' is a system folder (/etc); the drives need a folder of "
+         "their own"},
+        {"drive root in a system folder",
+         "",
+         {"--drive-root=/proc/1"},
+         "newstv: --drive-root: '/proc/1' is a system folder (/proc); the drives need a folder of "
+         "their own"},
+        {"drive root of the show log's folder",
+         "",
+         {"--drive-root=" + QString::fromStdString(scratch) + "/state/newstv"},
+         "newstv: --drive-root: '" + scratch + "/state/newstv' lies in the show's state folder " +
+             scratch + "/state/newstv (its log); the drives need a folder of their own"},
+        {"metrics file of a device",
+         "",
+         {"--metrics-file=/dev/null"},
+         "newstv: --metrics-file: '/dev/null' is not a regular file"},
         {"config file that is a FIFO (no writer: a read would wait for ever)",
          "",
          {"--config=" + QString::fromStdString(scratch) + "/a-fifo"},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kit/show_log.h"
 #include "scenario/channel_fixture.h"
 
 namespace {
@@ -231,6 +232,37 @@ TEST_F(ChannelPlayback, CycleSendsItemsWithoutSwfToTheFlashPlayerToo) {
     EXPECT_EQ(FlashNames(1), (std::vector<std::string>{"clip.rm"}));
     EXPECT_TRUE(flash().Visible());
     EXPECT_EQ(real().Source(), "");
+}
+
+// A dangling link and a file that is no movie among the movies: each is
+// logged once and passed over, never counted as played, until its file
+// changes; the good movies play on.
+TEST_F(ChannelPlayback, AMovieThatCannotBePlayedIsLoggedOnceAndNotCounted) {
+    AddMovie("a.swf", SimMovie{.frames = 5, .frame_ms = 100});
+    AddMovie("b.swf", SimMovie{.frames = 5, .frame_ms = 100});
+    ASSERT_TRUE(kit::WriteFileBytes("evil.swf", "sim-unplayable"));
+    std::filesystem::create_symlink("/nonexistent/newstv-movie.swf", "gone.swf");
+    AddMovie("z.swf", SimMovie{.frames = 5, .frame_ms = 100});  // last: never reached by the cycle
+    const auto played = [] { return kit::CurrentShowStats().Count(kit::ShowEvent::MoviePlayed); };
+    const auto lines_with = [this](const std::string& part) {
+        return std::count_if(
+            sim().LogLines().begin(), sim().LogLines().end(),
+            [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    const auto played_before = played();
+    Start();
+    sim().RunFor(3 * 60 * 1000);
+    EXPECT_EQ(lines_with("movie evil.swf cannot be played"), 1);
+    EXPECT_EQ(lines_with("movie gone.swf cannot be played"), 1);
+    EXPECT_EQ(lines_with("movie played: evil.swf"), 0);
+    EXPECT_EQ(lines_with("movie played: gone.swf"), 0);
+    EXPECT_GT(lines_with("movie played: a.swf"), 10);
+    EXPECT_EQ(played() - played_before,
+              static_cast<std::uint64_t>(lines_with("show: movie played:")));
+    // The file changes: news once more.
+    ASSERT_TRUE(kit::WriteFileBytes("evil.swf", "sim-unplayable, longer"));
+    sim().RunFor(60 * 1000);
+    EXPECT_EQ(lines_with("movie evil.swf cannot be played"), 2);
 }
 
 TEST_F(ChannelPlayback, EveryMouseButtonOnTheBackdropHidesTheWindowAndTheShowGoesOn) {

@@ -272,7 +272,9 @@ TEST_F(ChannelQueue, UnsafeNamesAreRefusedAndTheQueueStaysReady) {
         "c:evil.",
         "",
         std::string("\x81\x5c") + "evil.",
-        "bad\xFF.",  // no GBK: it would be stored as "bad?.swf"
+        "\x1b[31mred.",            // a terminal's colour in every listing
+        "\x1b]2;owned\x07title.",  // and its window title
+        "bad\xFF.",                // no GBK: it would be stored as "bad?.swf"
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name);
@@ -301,6 +303,74 @@ TEST_F(ChannelQueue, UnsafeNamesAreRefusedAndTheQueueStaysReady) {
     sim().RunFor(1500);
     EXPECT_TRUE(kit::FileExists("new.swf"));
     EXPECT_EQ(QueueLines().back(), "process ok");
+}
+
+// A name with a control character is refused, and the log shows it escaped.
+TEST_F(ChannelQueue, ANameWithAControlCharacterIsLoggedEscaped) {
+    Serve(kUrl, 200);
+    Start();
+    DropRequest(kUrl + "\r\n\x1b]2;owned\x07.\r\n");
+    sim().RunFor(1000);
+    EXPECT_FALSE(kit::FileExists("down.ini"));
+    std::vector<std::string> lines;
+    for (const auto& line : sim().LogLines()) {
+        if (line.find("holds a control character") != std::string::npos) lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"\\x1b]2;owned\\x07.\""), std::string::npos) << lines[0];
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().filename().string().find('\x1b'), std::string::npos);
+    }
+}
+
+// A request file that stays half-written for a minute (its writer is gone,
+// or a zero byte ends its text early) is refused and removed with one line;
+// the queue takes the next request.
+TEST_F(ChannelQueue, AHalfWrittenRequestUnchangedForAMinuteIsRemoved) {
+    Serve(kUrl, 200);
+    Start();
+    const std::string halves[] = {kUrl, kUrl + "\r\n", kUrl + std::string("\r\n\0new.\r\n", 9)};
+    for (const std::string& half : halves) {
+        SCOPED_TRACE(half);
+        const auto removed = [this] {
+            return std::count_if(sim().LogLines().begin(), sim().LogLines().end(),
+                                 [](const std::string& line) {
+                                     return line.find("still half-written") != std::string::npos;
+                                 });
+        };
+        const auto before = removed();
+        DropRequest(half);
+        sim().RunFor(59000);
+        EXPECT_TRUE(kit::FileExists("down.ini")) << "its writer may still be at it";
+        ASSERT_TRUE(sim().RunUntil([] { return !kit::FileExists("down.ini"); }, 3000));
+        EXPECT_EQ(removed(), before + 1);
+        EXPECT_EQ(Requests(), 0u);
+    }
+    DropRequest(kUrl + "\r\nnew.\r\n");
+    sim().RunFor(1500);
+    EXPECT_TRUE(kit::FileExists("new.swf"));
+    EXPECT_EQ(QueueLines().back(), "process ok");
+}
+
+// A request file of megabytes is not read whole: it is removed with one line.
+TEST_F(ChannelQueue, ARequestFileOverItsBoundIsRemoved) {
+    Serve(kUrl, 200);
+    Start();
+    DropRequest(kUrl + "\r\nnew.\r\n" + std::string(8 << 20, 'x') + "\r\n");
+    sim().RunFor(1000);
+    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_EQ(Requests(), 0u);
+    EXPECT_EQ(std::count_if(sim().LogLines().begin(), sim().LogLines().end(),
+                            [](const std::string& line) {
+                                return line.find(
+                                           "download refused (request-too-big): request "
+                                           "file down.ini is over 64 KB: removed") !=
+                                       std::string::npos;
+                            }),
+              1);
+    DropRequest(kUrl + "\r\nnew.\r\n");
+    sim().RunFor(1500);
+    EXPECT_TRUE(kit::FileExists("new.swf"));
 }
 
 TEST_F(ChannelQueue, UnsafeNameAtStartIsRefusedAndTheChannelStarts) {

@@ -147,7 +147,7 @@ TEST_F(ChannelStore, AFailedStoreListsNothingAndLeavesTheQueueReady) {
         {"a full disk", "full.", "full.swf", 16, "File too large"},
         {"a name the file system refuses", chinese + ".", chinese + ".swf", 0,
          "File name too long"},
-        {"a folder at the name", "folder.", "folder.swf", 0, "Is a directory"},
+        {"a folder at the name", "folder.", "folder.swf", 0, "the name is not a regular file"},
     };
     fs::create_directory("folder.swf");
     for (const auto& c : cases) {
@@ -250,6 +250,26 @@ TEST_F(ChannelStore, ARequestInUtf8NamesTheSameMovieAsItsGbkTwin) {
     EXPECT_EQ(LogLinesWith("download refused (unsafe-name)"), refused + 1);
     EXPECT_NE(sim().LogLines().back().find("neither UTF-8 nor GBK"), std::string::npos)
         << sim().LogLines().back();
+}
+
+// A movie an earlier build stored under its GBK name: renamed once to its
+// UTF-8 name at start, logged, and in the playlist; one whose UTF-8 name is
+// taken stays as it was, and says so.
+TEST_F(ChannelStore, AMovieStoredUnderItsGbkNameByAnEarlierBuildIsRenamedOnce) {
+    ASSERT_TRUE(std::ofstream(Gbk("阿福.swf")) << SimMovie{}.Bytes());
+    ASSERT_TRUE(std::ofstream(Gbk("中文.swf")) << "the old bytes");
+    ASSERT_TRUE(std::ofstream("中文.swf") << SimMovie{}.Bytes());
+    Start();
+    EXPECT_TRUE(fs::exists("阿福.swf"));
+    EXPECT_FALSE(fs::exists(Gbk("阿福.swf")));
+    EXPECT_EQ(LogLinesWith(" (a GBK name of an earlier build) renamed to 阿福.swf"), 1);
+    EXPECT_EQ(LogLinesWith("channel: movie \\xb0\\xa2\\xb8\\xa3.swf (a GBK name"), 1)
+        << "the old name escaped";
+    EXPECT_EQ(LogLinesWith("not renamed: 中文.swf exists"), 1);
+    EXPECT_TRUE(fs::exists(Gbk("中文.swf")));
+    const auto& playlist = Playlist();
+    EXPECT_NE(std::find(playlist.begin(), playlist.end(), Gbk("阿福.swf")), playlist.end());
+    EXPECT_NE(std::find(playlist.begin(), playlist.end(), Gbk("中文.swf")), playlist.end());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/sim_show.h"
 
@@ -90,6 +91,13 @@ class MainWindowShow : public testing_support::SimShow {
     void FillLines(int n) {
         std::vector<kit::Text> lines(static_cast<std::size_t>(n), "<p>line</p>");
         form1().ListBox1->Items().Assign(std::move(lines));
+    }
+    std::vector<std::string> LogWith(const std::string& part) {
+        std::vector<std::string> lines;
+        for (const auto& line : sim().LogLines()) {
+            if (line.find(part) != std::string::npos) lines.push_back(line);
+        }
+        return lines;
     }
     std::size_t LoaderVisits(const std::string& address) {
         std::size_t visits = 0;

@@ -144,7 +144,11 @@ TEST_F(CycleStep, AStatusTextBetweenTheTwoTicksDecidesTheSecond) {
         const auto visits = LoaderVisits(ArticleAddress(1));
         ASSERT_TRUE(
             sim().RunUntil([&] { return LoaderVisits(ArticleAddress(1)) == visits + 1; }, 1000));
-        browser(c.browser).SetWindowStatus(c.status);
+        if (c.browser == std::string("WebBrowser3")) {
+            browser(c.browser).Hover(c.status);
+        } else {
+            browser(c.browser).ShowLoadingText(c.status);
+        }
         const auto before = LoaderVisits(c.second_visit);
         sim().RunFor(400);
         EXPECT_EQ(LoaderVisits(c.second_visit), before + 1) << c.browser;

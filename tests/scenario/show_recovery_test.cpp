@@ -355,8 +355,8 @@ TEST_F(ShowRecovery, ASlowlyMovingScrollPageIsNeverPassedOver) {
         << "the slow article was waited for to its end";
 }
 
-// An advert whose status text is the front page's address lands in the
-// address line before every capture: no capture of an article becomes a
+// A person pointing at the advert's link to the front page puts its
+// address into the address line before every capture: no capture of an article becomes a
 // headline pass, and the playlist and the ticker page keep their size.
 TEST_F(ShowRecovery, AnAdvertNamingTheFrontPageRunsNoHeadlinePass) {
     Start();
@@ -366,7 +366,7 @@ TEST_F(ShowRecovery, AnAdvertNamingTheFrontPageRunsNoHeadlinePass) {
     const auto started = kit::CurrentShowStats().Count(kit::ShowEvent::ArticleStarted);
     auto& advert = browser("WebBrowser4");
     for (int i = 0; i < 20 * 60; ++i) {
-        sim().Post(500 * i, [&advert] { advert.SetWindowStatus(app::NewsHomeUrl); });
+        sim().Post(500 * i, [&advert] { advert.Hover(app::NewsHomeUrl); });
     }
     ASSERT_TRUE(sim().RunUntil(
         [&] {

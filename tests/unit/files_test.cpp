@@ -151,6 +151,7 @@ TEST(SafeWrite, RefusesLinksAndReportsWhatTheFileSystemRefused) {
     fs::create_symlink(fs::absolute("outside/nothing.swf"), "movies/dangling.swf");
     std::ofstream("movies/old.swf") << "kept";
     fs::create_directory("movies/folder.swf");
+    ASSERT_EQ(::mkfifo("movies/fifo.swf", 0600), 0);  // stands in for a device node
 
     const struct {
         const char* what;
@@ -161,7 +162,8 @@ TEST(SafeWrite, RefusesLinksAndReportsWhatTheFileSystemRefused) {
     } cases[] = {
         {"a link to a file", "movies\\link.swf", "evil", 0, "the name is a symbolic link"},
         {"a dangling link", "movies\\dangling.swf", "evil", 0, "the name is a symbolic link"},
-        {"a folder at the name", "movies\\folder.swf", "x", 0, "Is a directory (folder.swf)"},
+        {"a folder at the name", "movies\\folder.swf", "x", 0, "the name is not a regular file"},
+        {"a pipe at the name", "movies\\fifo.swf", "x", 0, "the name is not a regular file"},
         {"a name too long", "movies\\" + std::string(300, 'n') + ".swf", "x", 0,
          "File name too long"},
         {"a full disk", "movies\\old.swf", std::string(64 * 1024, 'x'), 4096,
@@ -186,10 +188,29 @@ TEST(SafeWrite, RefusesLinksAndReportsWhatTheFileSystemRefused) {
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"dangling.swf", "folder.swf", "link.swf", "old.swf"}))
+    EXPECT_TRUE(fs::is_fifo("movies/fifo.swf")) << "never replaced";
+    EXPECT_EQ(left, (std::vector<std::string>{"dangling.swf", "fifo.swf", "folder.swf", "link.swf",
+                                              "old.swf"}))
         << "no part file left behind";
     EXPECT_TRUE(kit::IsSymlink("movies\\dangling.swf"));
     EXPECT_FALSE(kit::IsSymlink("movies\\old.swf"));
+}
+
+// Host paths (the metrics file, screenshots): the same rules, and a file
+// that is there is replaced whole.
+TEST(SafeWrite, AHostFileIsWrittenAsANewFileAndNeverThroughALink) {
+    testing_support::ScratchDir scratch;
+    fs::create_directories("outside");
+    std::ofstream("outside/target.prom") << "not yours";
+    fs::create_symlink(fs::absolute("outside/target.prom"), "metrics.prom");
+    std::string why;
+    EXPECT_FALSE(kit::WriteHostFile(fs::absolute("metrics.prom"), "newstv_up 1\n", &why));
+    EXPECT_EQ(why, "the name is a symbolic link");
+    EXPECT_EQ(HostBytes("outside/target.prom"), "not yours");
+
+    ASSERT_TRUE(kit::WriteHostFile(fs::absolute("outside/target.prom"), "newstv_up 1\n", &why));
+    EXPECT_EQ(HostBytes("outside/target.prom"), "newstv_up 1\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("outside"), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -25,6 +25,11 @@ std::vector<char32_t> Controls() {
     for (char32_t c = 0x80; c <= 0x9F; ++c) codes.push_back(c);
     codes.push_back(0x2028);
     codes.push_back(0x2029);
+    // Bidi controls and other invisible format characters.
+    for (char32_t code : {0x00AD, 0x061C, 0x200B, 0x200E, 0x200F, 0x202A, 0x202E, 0x2066, 0x2069,
+                          0xFEFF, 0xE0001, 0xE0041}) {
+        codes.push_back(code);
+    }
     return codes;
 }
 
@@ -82,6 +87,13 @@ TEST(LogLine, EscapesAreReadableAndEverythingElseStays) {
         {"tab, Chinese and emoji stay", "\t江城 " + kit::Utf8Of(0xA0) + "\xf0\x9f\x93\xb0",
          "\t江城 " + kit::Utf8Of(0xA0) + "\xf0\x9f\x93\xb0"},
         {"backslashes of a Windows path stay", "c:\\news.dat", "c:\\news.dat"},
+        {"a right-to-left override turns nothing round", "txt." + kit::Utf8Of(0x202E) + "exe.shtml",
+         "txt.\\u202eexe.shtml"},
+        {"zero-width space and byte order mark", "a" + kit::Utf8Of(0x200B) + kit::Utf8Of(0xFEFF),
+         "a\\u200b\\ufeff"},
+        {"a tag character", "a" + kit::Utf8Of(0xE0041), "a\\U000e0041"},
+        {"Arabic and Hebrew letters stay", kit::Utf8Of(0x05D0) + kit::Utf8Of(0x0627),
+         kit::Utf8Of(0x05D0) + kit::Utf8Of(0x0627)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(kit::EscapeControls(c.text), c.logged) << c.name;
@@ -92,6 +104,8 @@ TEST(LogLine, NoControlCharacterPassesTheEscaper) {
     for (char32_t code : Controls()) {
         const std::string logged = kit::EscapeControls("x" + kit::Utf8Of(code) + "y");
         EXPECT_EQ(RawControl(logged), "") << "U+" << std::hex << static_cast<unsigned>(code);
+        EXPECT_EQ(logged.find(kit::Utf8Of(code)), std::string::npos)
+            << "U+" << std::hex << static_cast<unsigned>(code);
         EXPECT_EQ(logged.front(), 'x');
         EXPECT_EQ(logged.back(), 'y');
     }

@@ -254,6 +254,50 @@ TEST_F(RunSettings, BadInputGetsOneLineNamingTheOptionOrTheFileAndLine) {
          "",
          "--drive-root: '" + scratch + "/link-to-scratch' holds the home folder " + scratch +
              "/home; the drives need a folder of their own"},
+        {"drive root is a system folder",
+         "",
+         {{"drive-root", "/etc"}},
+         "",
+         "--drive-root: '/etc' is a system folder (/etc); the drives need a folder of their own"},
+        {"drive root in a system folder",
+         "",
+         {{"drive-root", "/proc/self"}},
+         "",
+         "--drive-root: '/proc/self' is a system folder (/proc); the drives need a folder of "
+         "their own"},
+        {"drive root is /var itself",
+         "[show]\ndrive-root=/var/\n",
+         {},
+         "",
+         ini + ":2: drive-root: '/var' is a system folder (/var); the drives need a folder of "
+               "their own"},
+        {"drive root is a device",
+         "",
+         {{"drive-root", "/dev/null"}},
+         "",
+         "--drive-root: '/dev/null' is not a folder"},
+        {"drive root is the state folder",
+         "",
+         {{"drive-root", "state/newstv"}},
+         "",
+         "--drive-root: '" + scratch + "/state/newstv' lies in the show's state folder " + scratch +
+             "/state/newstv (its log); the drives need a folder of their own"},
+        {"drive root holds the state folder",
+         "",
+         {{"drive-root", "state"}},
+         "",
+         "--drive-root: '" + scratch + "/state' holds the show's state folder " + scratch +
+             "/state/newstv (its log); the drives need a folder of their own"},
+        {"metrics file is a device",
+         "",
+         {{"metrics-file", "/dev/null"}},
+         "",
+         "--metrics-file: '/dev/null' is not a regular file"},
+        {"metrics file is a link",
+         "",
+         {{"metrics-file", "link-to-metrics"}},
+         "",
+         "--metrics-file: '" + scratch + "/link-to-metrics' is a symbolic link"},
         {"carriage return in a value of the file",
          "[show]\nnews-home-url=x\rfake line\n",
          {},
@@ -278,7 +322,10 @@ TEST_F(RunSettings, BadInputGetsOneLineNamingTheOptionOrTheFileAndLine) {
     // The home folder is the scratch folder's; a link leads to the scratch
     // folder itself, so a drive root below the link holds the home folder.
     ScopedEnv home("HOME", Dir("home").string());
+    ScopedEnv state("XDG_STATE_HOME", (scratch_.Path() / "state").string());
     fs::create_directory_symlink(scratch_.Path(), scratch_.Path() / "link-to-scratch");
+    // A link planted where the metrics would go, to a file of someone else's.
+    fs::create_symlink(scratch_.Path() / "elsewhere.prom", scratch_.Path() / "link-to-metrics");
     for (const Case& c : cases) {
         fs::remove_all(config_home_);
         if (!c.config.empty()) WriteConfig(c.config);
@@ -318,7 +365,8 @@ TEST_F(RunSettings, HelpShowsEveryOptionWithItsValueAndWhereItComesFrom) {
 
 TEST_F(RunSettings, ADriveRootBesideOrBelowTheHomeFolderIsTaken) {
     ScopedEnv home("HOME", Dir("home").string());
-    for (const std::string root : {"home/drives", "home-2", "elsewhere/drives"}) {
+    ScopedEnv state("XDG_STATE_HOME", (scratch_.Path() / "state").string());
+    for (const std::string root : {"home/drives", "home-2", "elsewhere/drives", "state-2"}) {
         const auto loaded = Load({{"drive-root", root}});
         EXPECT_EQ(loaded.error, "") << root;
         EXPECT_EQ(loaded.settings[Setting::DriveRoot], (scratch_.Path() / root).string());

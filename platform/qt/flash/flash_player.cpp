@@ -222,6 +222,7 @@ void FlashPlayer::SetMovie(const kit::Text& path) {
 
 void FlashPlayer::LoadMovie() {
     const int generation = ++generation_;
+    movie_failed_ = true;  // until the movie is on its way to the engine
     // The previous movie's file is no longer needed.
     QFile::remove(movies_.filePath(QString("movie-%1.swf").arg(generation - 2)));
 
@@ -262,6 +263,7 @@ void FlashPlayer::LoadMovie() {
         return;
     }
     out.close();
+    movie_failed_ = false;
     watch_.Loaded(Now(), swf.frame_rate, swf.total_frames, swf.reports_frames);
     watch_.SetPaused(Now(), !playing_);
     Run(QString("newstv.load(%1, \"%2\")")

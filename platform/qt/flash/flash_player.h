@@ -39,6 +39,7 @@ class FlashPlayer : public TShockwaveFlash, public widgets::WidgetProvider {
     void Play() override { SetPlaying(true); }
     void StopPlay() override { SetPlaying(false); }
     bool IsPlaying() override;
+    bool MovieFailed() const override { return movie_failed_; }
     int FrameNum() override { return watch_.FrameNum(); }
     void SetFrameNum(int frame) override;
     int TotalFrames() override { return watch_.TotalFrames(); }
@@ -50,6 +51,7 @@ class FlashPlayer : public TShockwaveFlash, public widgets::WidgetProvider {
     bool Ready() const { return ready_; }
 
   private:
+    bool movie_failed_ = false;  // the movie set last could not be loaded
     void LoadHost();
     void RendererEnded(int status, int exit_code);
     void LoadMovie();

@@ -16,6 +16,10 @@ class PopupPage : public QWebEnginePage {
 
   protected:
     QWebEnginePage* createWindow(WebWindowType) override { return context_.OpenPopup(); }
+    // A pop-up's console is nobody's business: unread, it cannot flood the
+    // journal either.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
 
   private:
     WebContext& context_;

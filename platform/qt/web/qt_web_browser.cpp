@@ -24,12 +24,13 @@ class BrowserPage : public QWebEnginePage {
     QWebEnginePage* createWindow(WebWindowType) override { return owner_.PageRequestsWindow(); }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
                                   const QString&) override {
-        if (message.startsWith(kStatusPrefix)) {
-            owner_.PageStatus(message.mid(kStatusPrefix.size()));
-        } else if (message == kParsedMessage) {
+        // Only our own scripts know the markers (a page may log anything).
+        if (message.startsWith(StatusMarker())) {
+            owner_.PageStatus(message.mid(StatusMarker().size()));
+        } else if (message == ParsedMarker()) {
             owner_.PageParsed();
-        } else if (message.startsWith(kNotePrefix)) {
-            owner_.PageNote(message.mid(kNotePrefix.size()));
+        } else if (message.startsWith(NoteMarker())) {
+            owner_.PageNote(message.mid(NoteMarker().size()));
         }
     }
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool main_frame) override {
@@ -89,7 +90,7 @@ QtWebBrowser::QtWebBrowser(kit::TForm* owner, Text name, WebContext& context)
     QObject::connect(page_, &QWebEnginePage::linkHovered, view_, [this](const QString& url) {
         if (url.isEmpty() && !on_link_) return;
         on_link_ = !url.isEmpty();
-        PageStatus(url);
+        StatusText(url.toStdU16String(), StatusSource::Link);
     });
 }
 
@@ -187,12 +188,27 @@ bool QtWebBrowser::TakeDownload(QWebEngineDownloadRequest* download) {
 }
 
 void QtWebBrowser::PageNote(const QString& text) {
-    kit::Log("browser " + Name() + ": " + page_->url().toString().toStdString() + ": " +
-             text.left(200).toStdString());
+    const std::string page = page_->url().toString().toStdString();
+    switch (notes_.Take(kit::Application ? kit::Application->GetPlatform().NowMs() : 0)) {
+        case kit::LineBudget::Verdict::Write:
+            kit::Log("browser " + Name() + ": " + page + ": " + text.left(200).toStdString());
+            return;
+        case kit::LineBudget::Verdict::DropAndSay:
+            kit::Log("browser " + Name() + ": " + page + ": more notes than " +
+                     std::to_string(kNotesPerMinute) +
+                     " a minute; the rest of this minute's are dropped");
+            return;
+        case kit::LineBudget::Verdict::Drop:
+            return;
+    }
 }
 
+// A window.status of the top document; the pages the program wrote itself
+// (the scroll page, the headline page) are the local ones.
 void QtWebBrowser::PageStatus(const QString& text) {
-    StatusText(text.toStdU16String());
+    const StatusSource source =
+        IsLocalUrl(page_->url()) ? StatusSource::OwnPage : StatusSource::Page;
+    StatusText(text.toStdU16String(), source);
 }
 
 // The window the page asked for, or none when a handler cancelled it.

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "controls/browser_contract.h"
+#include "kit/line_budget.h"
 #include "platform/qt/web/page_load.h"
 #include "platform/qt/web/web_context.h"
 #include "platform/qt/widgets/widget_provider.h"
@@ -84,6 +85,8 @@ class QtWebBrowser : public controls::BrowserContract,
     LoadPtr load_;          // the current load, or the last one
     LoadPtr abandoned_;     // the last load replaced while its page was loading
     bool on_link_ = false;  // the pointer is on a link
+    static constexpr int kNotesPerMinute = 20;
+    kit::LineBudget notes_{kNotesPerMinute, 60 * 1000};  // of the page's scripts, for the log
 };
 
 }  // namespace platform::qt::web

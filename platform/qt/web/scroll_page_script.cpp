@@ -1,38 +1,55 @@
 #include "platform/qt/web/scroll_page_script.h"
 
 #include "platform/qt/web/local_pages.h"
+#include "platform/qt/web/private_markers.h"
 
 namespace platform::qt::web {
+
+const QString& NoteMarker() {
+    static const QString marker = PrivateMarker("note");
+    return marker;
+}
 
 QString ScrollPageScript() {
     static const char* const kScript = R"JS(
 (function () {
   if (window !== window.top || location.protocol !== '%1:') return;
   var log = console.log.bind(console);
+  var marker = '%2';
   var noted = {};
   function note(kind, text) {
     if (noted[kind]) return;
     noted[kind] = true;
-    log('%2' + text);
+    log(marker + text);
   }
 
   // Writes that would reopen the document: after the parse, or from a timer
   // or an event while it is still parsed. A script the parser runs writes
   // into the page as it always did.
   var doc = document;
+  var apply = Reflect.apply;
+  // Fixed in place: the page can neither delete nor replace the guard, on
+  // the document or on its prototype (a call through the prototype with
+  // another document goes on as it always did).
+  var fixed = {configurable: false, writable: false, enumerable: false};
+  function getter(name) { return Object.getOwnPropertyDescriptor(Document.prototype, name).get; }
+  var readyState = getter('readyState'), currentScript = getter('currentScript');
   function guard(name) {
     var original = Document.prototype[name];
+    function guarded() {
+      if (apply(readyState, doc, []) === 'loading' && apply(currentScript, doc, [])) {
+        return apply(original, doc, arguments);
+      }
+      note(name, 'a late document.' + name + ' of the page was ignored (it would replace the page)');
+      return name === 'open' ? doc : undefined;
+    }
     try {
-      Object.defineProperty(doc, name, {
-        configurable: true, writable: true,
+      Object.defineProperty(Document.prototype, name, Object.assign({
         value: function () {
-          if (doc.readyState === 'loading' && doc.currentScript) {
-            return original.apply(doc, arguments);
-          }
-          note(name, 'a late document.' + name + ' of the page was ignored (it would replace the page)');
-          return name === 'open' ? doc : undefined;
+          return this === doc ? apply(guarded, doc, arguments) : apply(original, this, arguments);
         }
-      });
+      }, fixed));
+      Object.defineProperty(doc, name, Object.assign({value: guarded}, fixed));
     } catch (e) {}
   }
   guard('write');
@@ -97,7 +114,7 @@ QString ScrollPageScript() {
   });
 })();
 )JS";
-    return QString::fromUtf8(kScript).arg(QString::fromLatin1(kLocalScheme), kNotePrefix,
+    return QString::fromUtf8(kScript).arg(QString::fromLatin1(kLocalScheme), NoteMarker(),
                                           QString::number(kScrollStartWaitMs / 1000),
                                           QString::number(kScrollStartWaitMs));
 }

@@ -14,7 +14,7 @@
 namespace platform::qt::web {
 
 // Marks a console message that carries a note for the show log.
-inline const QString kNotePrefix = QStringLiteral("\x01newstv-note\x01");
+const QString& NoteMarker();
 
 // How long after the parse the scroll may wait for the page's load event.
 inline constexpr int kScrollStartWaitMs = 3000;

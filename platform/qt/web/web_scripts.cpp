@@ -1,5 +1,7 @@
 #include "platform/qt/web/web_scripts.h"
 
+#include "platform/qt/web/local_pages.h"
+#include "platform/qt/web/private_markers.h"
 #include "platform/qt/web/scroll_page_script.h"
 
 namespace platform::qt::web {
@@ -9,15 +11,44 @@ namespace {
 QString PageShimScript() {
     static const char* const kScript = R"JS(
 (function () {
-  var prefix = '%1';
-  var parsed = '%2';
+  var statusMarker = '%1';
+  var parsedMarker = '%2';
+  var noteMarker = '%3';
   var log = console.log.bind(console);
+  var apply = Reflect.apply;
+  var doc = document;
+  // Decided at creation, before any script of the page runs.
+  var top = window === window.top;
+  var scrollPage = top && location.protocol === '%4:';
+  // The page may replace what it can reach; these are the originals.
+  var byId = Document.prototype.getElementById;
+  function getter(name) { return Object.getOwnPropertyDescriptor(Element.prototype, name).get; }
+  var scrollTop = getter('scrollTop'), clientHeight = getter('clientHeight');
+  var scrollHeight = getter('scrollHeight');
+  // The end as the scroll script measures it: the layer's view within 5
+  // pixels of its content's end.
+  function layerAtEnd() {
+    var box = apply(byId, doc, ['Layer12']);
+    if (!box) return true;
+    return apply(scrollTop, box, []) + apply(clientHeight, box, []) >=
+        apply(scrollHeight, box, []) - 6;
+  }
+  var refusedEnd = false;
   var status = '';
   try {
     Object.defineProperty(window, 'status', {
-      configurable: true,
+      configurable: false,
       get: function () { return status; },
-      set: function (value) { status = String(value); log(prefix + status); }
+      set: function (value) {
+        status = String(value);
+        if (!top) return;
+        if (scrollPage && status === 'readok...end' && !layerAtEnd()) {
+          if (!refusedEnd) log(noteMarker + 'a readok...end before the end of the layer was ignored');
+          refusedEnd = true;
+          return;
+        }
+        log(statusMarker + status);
+      }
     });
   } catch (e) {}
   function floor(original) {
@@ -32,20 +63,32 @@ QString PageShimScript() {
   window.setInterval = floor(window.setInterval);
   // Pages written for the classic browser switch its scroll bars off with
   // <body scroll="no">; they scroll their own content instead.
-  document.addEventListener('DOMContentLoaded', function () {
-    if (window === window.top) log(parsed);
-    var body = document.body;
+  doc.addEventListener('DOMContentLoaded', function () {
+    if (top) log(parsedMarker);
+    var body = doc.body;
     if (body && String(body.getAttribute('scroll')).toLowerCase() === 'no') {
-      document.documentElement.style.overflow = 'hidden';
+      doc.documentElement.style.overflow = 'hidden';
       body.style.overflow = 'hidden';
     }
   });
 })();
 )JS";
-    return QString::fromUtf8(kScript).arg(kStatusPrefix, kParsedMessage) + ScrollPageScript();
+    return QString::fromUtf8(kScript).arg(StatusMarker(), ParsedMarker(), NoteMarker(),
+                                          QString::fromLatin1(kLocalScheme)) +
+           ScrollPageScript();
 }
 
 }  // namespace
+
+const QString& StatusMarker() {
+    static const QString marker = PrivateMarker("status");
+    return marker;
+}
+
+const QString& ParsedMarker() {
+    static const QString marker = PrivateMarker("parsed");
+    return marker;
+}
 
 QWebEngineScript PageShim() {
     QWebEngineScript shim;

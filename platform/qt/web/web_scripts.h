@@ -1,6 +1,8 @@
 // The script every page gets at document creation (main world, all frames):
-// window.status assignments go to the console with a private prefix, where
-// the page object picks them up, and timer delays below 15 ms become 15 ms,
+// window.status assignments of the top document go to the console with a
+// private marker, where the page object picks them up (a frame's do not: an
+// advert inside an article must not end it; nor does a "readok...end" while
+// the scroll page's layer has not reached its end), and timer delays below 15 ms become 15 ms,
 // the granularity the pages this program shows were written for. The main
 // frame also says when its document has been parsed.
 #pragma once
@@ -10,10 +12,11 @@
 
 namespace platform::qt::web {
 
-// Marks a console message that carries a window.status value.
-inline const QString kStatusPrefix = QStringLiteral("\x01newstv-status\x01");
+// Marks a console message that carries a window.status value of a top
+// document.
+const QString& StatusMarker();
 // The console message of a main frame whose document has been parsed.
-inline const QString kParsedMessage = QStringLiteral("\x01newstv-parsed\x01");
+const QString& ParsedMarker();
 
 // The shim as a script of one page: it reaches the renderer that replaces a
 // crashed one too (a profile's scripts do not, Qt 6.4).
