@@ -35,8 +35,22 @@ kit::Text StoredName(const kit::Text& movie_name);
 // only be stored under a name the playlist does not hold.
 bool IsPlainFileName(const kit::Text& name);
 
-#include <cstdint>
-#include <string_view>
+// A line of the request file as program text. Today's programs write it in
+// UTF-8, older ones in GBK: a line whose bytes read as UTF-8 is taken as
+// UTF-8, any other as GBK as it stands (and checked as such afterwards).
+kit::Text RequestLineText(std::string_view line);
+// The request file's bytes without the UTF-8 byte-order mark a writer may
+// have put first.
+std::string_view WithoutByteOrderMark(std::string_view bytes);
+
+// A request file half-written (fewer than two lines, or its second line
+// without its line end) and unchanged for this long is abandoned by its
+// writer: it is refused and removed.
+inline constexpr std::int64_t kAbandonedRequestMs = 60 * 1000;
+
+// True when the name holds a control character (ESC, BEL, a line feed...):
+// such a name would be stored on disk and shown in listings as it is.
+bool HoldsControlCharacter(const kit::Text& name);
 
 // A movie path as the players get it: current directory, "\" and the name.
 kit::Text MoviePath(const kit::Text& name);
