@@ -261,11 +261,12 @@ TEST_F(ChannelShow, AnInflationBombIsRefusedOnceAndPassedAfterwards) {
             return line.find(part) != std::string::npos;
         });
     };
-    // The cycle plays a, bomb, a, bomb, ...: the bomb's turn comes twice.
-    ASSERT_TRUE(WaitFor([&] { return count("movie played: bomb.swf") >= 3; }, 90000));
+    // The cycle comes to the bomb again and again: it is refused once, passed
+    // over and never counted as played, and the show goes on.
+    ASSERT_TRUE(WaitFor([&] { return count("movie played: a.swf") >= 3; }, 90000));
     EXPECT_EQ(count("Flash player: refused " + Dir() + "\\bomb.swf: larger than 64 MB"), 1)
         << "logged once";
-    EXPECT_GE(count("movie played: a.swf"), 3) << "the show goes on";
+    EXPECT_EQ(count("movie played: bomb.swf"), 0) << "a movie refused is not played";
     // The refusal outlives the run: the next start passes it unread.
     const kit::RefusedFiles next_start(kit::RefusedMoviesStore());
     const QFileInfo info("bomb.swf");
