@@ -10,7 +10,6 @@ namespace app {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kDays = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
 // A clock file holds one short line; more is not a time.
 constexpr std::size_t kMaxFileBytes = 64;
 
@@ -21,6 +20,8 @@ WeekMinute SystemNow() {
     return {(tm.tm_wday + 6) % 7, tm.tm_hour * 60 + tm.tm_min};
 }
 
+}  // namespace
+
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
         text.remove_prefix(1);
@@ -30,8 +31,6 @@ std::string_view Trim(std::string_view text) {
     }
     return text;
 }
-
-}  // namespace
 
 std::optional<WeekMinute> ParseWeekMinute(std::string_view text) {
     text = Trim(text);

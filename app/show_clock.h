@@ -4,11 +4,18 @@
 // it to walk the show through its hours, nights and mornings in seconds.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace app {
+
+// The weekdays as the hours and the clock file write them, Monday first.
+inline constexpr std::array<std::string_view, 7> kDays = {"mon", "tue", "wed", "thu",
+                                                          "fri", "sat", "sun"};
+// The text without the blanks around it.
+std::string_view Trim(std::string_view text);
 
 struct WeekMinute {
     int weekday = 0;  // 0: Monday

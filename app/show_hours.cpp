@@ -1,5 +1,7 @@
 #include "app/show_hours.h"
 
+#include "app/show_clock.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -8,18 +10,6 @@
 namespace app {
 
 namespace {
-
-constexpr std::array<std::string_view, 7> kDays = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
