@@ -82,7 +82,8 @@ int main(int argc, char* argv[]) {
     // Whatever this process and its helpers write to a temporary folder lands
     // in the private one, out of other users' reach.
     ::setenv("TMPDIR", kit::PrivateFolder().c_str(), 1);
-    if (const std::string error = app::ApplySettings(settings); !error.empty()) {
+    app::ShowContext context;
+    if (const std::string error = app::ApplySettings(settings, context); !error.empty()) {
         return Refuse(kBadInput, error);
     }
 
@@ -135,7 +136,7 @@ int main(int argc, char* argv[]) {
         if (!keeper.WithinHours() && !keeper.SleepOutsideHours()) break;
         keeper.ShowStarts();
         if (!first) app::ResetSharedState();  // a later run starts afresh
-        app::RunProgram(platform, notes);
+        app::RunProgram(platform, context, notes);
         notes.clear();
         if (!keeper.LeftHours()) break;  // ended by its user or a signal
     }

@@ -1,6 +1,9 @@
 #include "app/run_settings.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -374,7 +377,7 @@ std::string HelpText(const LoadedSettings& loaded, std::string_view version) {
     return help;
 }
 
-std::string ApplySettings(const Settings& settings) {
+std::string ApplySettings(const Settings& settings, ShowContext& context) {
     UseAddresses(settings[Setting::NewsHomeUrl], settings[Setting::AdvertPageUrl],
                  settings[Setting::ChannelPageUrl], settings[Setting::PopupTitleMarker]);
     if (!settings[Setting::DriveRoot].empty()) kit::SetDriveRoot(settings[Setting::DriveRoot]);
@@ -384,10 +387,22 @@ std::string ApplySettings(const Settings& settings) {
         if (ec)
             return "--screenshot-dir: cannot make folder " + Quoted(shots) + ": " + ec.message();
     }
-    if (const std::string& movies = settings[Setting::MovieDir]; !movies.empty()) {
-        fs::current_path(movies, ec);
-        if (ec) return "--movie-dir: cannot enter " + Quoted(movies) + ": " + ec.message();
+    const std::string& movies = settings[Setting::MovieDir];
+    if (movies.empty()) {
+        context.movie_folder = fs::current_path(ec);
+        return "";
     }
+    // The channel reads and writes its files there, and names them to the
+    // players in the program's text: the folder must be searchable and have
+    // a name in the file system's encoding (UTF-8).
+    if (::access(movies.c_str(), X_OK) != 0) {
+        return "--movie-dir: cannot enter " + Quoted(movies) + ": " +
+               std::error_code(errno, std::generic_category()).message();
+    }
+    if (!kit::ProgramName(movies)) {
+        return "--movie-dir: " + Quoted(movies) + " has a name that is not UTF-8 text";
+    }
+    context.movie_folder = movies;
     return "";
 }
 

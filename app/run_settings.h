@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/show_context.h"
+
 namespace app {
 
 enum class Setting {
@@ -90,8 +92,8 @@ std::string HelpText(const LoadedSettings& loaded, std::string_view version);
 
 // Puts the settings to work before the windows are made: the four addresses
 // into the shared state, the drive root into the file layer, the movie folder
-// as the current directory (the channel names its movies relative to it), the
-// screenshot folder made. Returns an error line, empty when all went well.
-std::string ApplySettings(const Settings& settings);
+// (else the current directory) into the show's context, the screenshot folder
+// made. Returns an error line, empty when all went well.
+std::string ApplySettings(const Settings& settings, ShowContext& context);
 
 }  // namespace app

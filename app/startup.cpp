@@ -8,13 +8,14 @@
 
 namespace app {
 
-int RunProgram(kit::Platform& platform, const std::vector<std::string>& notes) {
+int RunProgram(kit::Platform& platform, const ShowContext& context,
+               const std::vector<std::string>& notes) {
     kit::TApplication application(platform);
     for (const std::string& note : notes) kit::Log("settings: " + note);
     try {
         application.Initialize();
         application.CreateForm(Form1);
-        application.CreateForm(qivdownserver);
+        application.CreateForm(qivdownserver, context);
         application.Run();
     } catch (const kit::Exception& error) {
         application.ShowException(error);

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "kit/platform.h"
+#include "state/show_context.h"
 
 namespace app {
 
-// Returns the exit code (always 0). notes go to the log first (the settings'
-// warnings, read before the log existed).
-int RunProgram(kit::Platform& platform, const std::vector<std::string>& notes = {});
+// Returns the exit code (always 0). Both windows get the context. notes go to
+// the log first (the settings' warnings, read before the log existed).
+int RunProgram(kit::Platform& platform, const ShowContext& context,
+               const std::vector<std::string>& notes = {});
 
 }  // namespace app

@@ -40,9 +40,9 @@ bool IsSwfName(const std::string& name) {
 
 }  // namespace
 
-void RenameGbkNamedMovies() {
+void RenameGbkNamedMovies(const fs::path& folder) {
     std::error_code ec;
-    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string old_name = it->path().filename().string();
         if (IsUtf8(old_name) || !IsSwfName(old_name)) continue;
         std::error_code kind;
@@ -51,12 +51,12 @@ void RenameGbkNamedMovies() {
         if (!new_name) continue;                        // left out, as before
         const std::string what = "channel: movie " + old_name + " (a GBK name of an earlier build)";
         std::error_code taken;
-        if (fs::exists(fs::symlink_status(*new_name, taken))) {
+        if (fs::exists(fs::symlink_status(folder / *new_name, taken))) {
             kit::Log(what + " not renamed: " + *new_name + " exists");
             continue;
         }
         std::error_code failed;
-        fs::rename(old_name, *new_name, failed);
+        fs::rename(it->path(), folder / *new_name, failed);
         kit::Log(what + (failed ? " cannot be renamed to " + *new_name + ": " + failed.message()
                                 : " renamed to " + *new_name));
     }

@@ -3,10 +3,12 @@
 // playlist for good. At start each is renamed once to its UTF-8 name.
 #pragma once
 
+#include <filesystem>
+
 namespace channel {
 
-// Renames the current directory's *.swf files whose names are GBK, not
-// UTF-8; each rename (or why one was not made) is one log line.
-void RenameGbkNamedMovies();
+// Renames the folder's *.swf files whose names are GBK, not UTF-8; each
+// rename (or why one was not made) is one log line.
+void RenameGbkNamedMovies(const std::filesystem::path& folder);
 
 }  // namespace channel

@@ -47,8 +47,4 @@ bool HoldsControlCharacter(const kit::Text& name) {
     return false;
 }
 
-kit::Text MoviePath(const kit::Text& name) {
-    return kit::GetCurrentDir() + "\\" + name;
-}
-
 }  // namespace channel

@@ -8,7 +8,7 @@
 
 namespace channel {
 
-// The request file another program drops into the current directory.
+// The request file another program drops into the movie folder.
 inline constexpr char QueueFile[] = "down.ini";
 
 // A request file of two lines whose second line has no line end yet is being
@@ -28,7 +28,7 @@ bool IsFlashName(const kit::Text& name);
 kit::Text StoredName(const kit::Text& movie_name);
 
 // The request file is written by anyone, so the name it asks us to store must
-// stay a plain file name in the current directory: not empty, no separator
+// stay a plain file name in the movie folder: not empty, no separator
 // ("/", "\", also as a byte inside a double-byte character, where byte-wise
 // path code would split it), no drive or stream (":"), no "..", and GBK text
 // that has a form in the file system's encoding (UTF-8): other bytes could
@@ -51,8 +51,5 @@ inline constexpr std::int64_t kAbandonedRequestMs = 60 * 1000;
 // True when the name holds a control character (ESC, BEL, a line feed...):
 // such a name would be stored on disk and shown in listings as it is.
 bool HoldsControlCharacter(const kit::Text& name);
-
-// A movie path as the players get it: current directory, "\" and the name.
-kit::Text MoviePath(const kit::Text& name);
 
 }  // namespace channel

@@ -18,7 +18,7 @@ void Tqivdownserver::PlayListedMovie() {
         clip_player().Hide();
         flash_player().Show();
         flash_player().SetPlaying(false);
-        flash_player().SetMovie(channel::MoviePath(movie));
+        flash_player().SetMovie(folder_.PathOf(movie));
         flash_player().Play();
         flash_player().SetPlaying(true);
         NoteFlashMovie(movie);
@@ -76,7 +76,7 @@ void Tqivdownserver::StepFlashCycle() {
     if (list.ItemIndex() >= count - 1) list.SetItemIndex(0);
     list.SetText(list.Item(list.ItemIndex()));
     flash_player().SetPlaying(false);
-    flash_player().SetMovie(channel::MoviePath(list.Item(list.ItemIndex())));
+    flash_player().SetMovie(folder_.PathOf(list.Item(list.ItemIndex())));
     flash_player().SetFrameNum(1);
     flash_player().SetPlaying(true);
     NoteFlashMovie(list.GetText());

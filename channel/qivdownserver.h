@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "channel/movie_folder.h"
+#include "channel/movie_names.h"
 #include "channel/unplayable_movies.h"
 #include "controls/real_audio.h"
 #include "controls/shockwave_flash.h"
@@ -13,10 +15,12 @@
 #include "kit/list_controls.h"
 #include "kit/std_controls.h"
 #include "kit/timer.h"
+#include "state/show_context.h"
 
 class Tqivdownserver : public kit::TForm {
   public:
-    Tqivdownserver();
+    // The context is start-up's and outlives the window.
+    explicit Tqivdownserver(const app::ShowContext& context);
 
     kit::TLabel* Label1;
     controls::TWebBrowser* WebBrowser2;
@@ -85,6 +89,10 @@ class Tqivdownserver : public kit::TForm {
     // gone, and it would hold the queue for ever.
     bool DropAbandonedRequest(const kit::Text& seen, int lines);
 
+    // The request file in the movie folder.
+    kit::Text RequestFile() const { return folder_.PathOf(channel::QueueFile); }
+
+    const channel::MovieFolder folder_;
     // The request being served.
     kit::Text download_address_;
     kit::Text movie_name_;

@@ -33,7 +33,7 @@ void Tqivdownserver::Timer11Timer(kit::TObject* /*Sender*/) {
 void Tqivdownserver::PollRequestFile() {
     // A download in flight is never restarted: its completion ends the request.
     if (download_in_flight_) return;
-    if (kit::FileExists(channel::QueueFile) && request_lines().Items().Count() > 2) ReadRequest();
+    if (kit::FileExists(RequestFile()) && request_lines().Items().Count() > 2) ReadRequest();
 }
 
 // Reads the request file into the request lines and starts the download. A file of
@@ -42,13 +42,13 @@ void Tqivdownserver::PollRequestFile() {
 // as it was, and the next tick reads it again. Returns false in that case.
 bool Tqivdownserver::ReadRequest() {
     bool over = false;
-    const auto bytes = channel::ReadRequestFile(channel::QueueFile, &over);
+    const auto bytes = channel::ReadRequestFile(RequestFile(), &over);
     if (over) {
         kit::NoteShow(kit::ShowEvent::DownloadRefused,
                       "request file " + std::string(channel::QueueFile) + " is over " +
                           std::to_string(channel::kMaxRequestBytes / 1024) + " KB: removed",
                       "request-too-big");
-        kit::DeleteFile(channel::QueueFile);
+        kit::DeleteFile(RequestFile());
         unfinished_request_.reset();
         return false;
     }
@@ -92,7 +92,7 @@ bool Tqivdownserver::ReadRequest() {
         return true;
     }
     // Storing through a link would write wherever it points.
-    if (kit::IsSymlink(channel::StoredName(movie_name_))) {
+    if (kit::IsSymlink(folder_.PathOf(channel::StoredName(movie_name_)))) {
         RefuseRequest("is a symbolic link in the movie folder");
         return true;
     }
@@ -110,12 +110,12 @@ bool Tqivdownserver::DropAbandonedRequest(const kit::Text& seen, int lines) {
                       std::to_string(lines) + " line(s), " + std::to_string(seen.size()) +
                       " bytes): removed",
                   "abandoned-request");
-    kit::DeleteFile(channel::QueueFile);
+    kit::DeleteFile(RequestFile());
     unfinished_request_.reset();
     return true;
 }
 
-// A name that would store or play something outside the current directory:
+// A name that would store or play something outside the movie folder:
 // nothing is fetched, the file goes, and the queue is ready for the next one
 // (the added line makes at least three).
 void Tqivdownserver::RefuseRequest(const std::string& why) {
@@ -123,7 +123,7 @@ void Tqivdownserver::RefuseRequest(const std::string& why) {
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(download_address_) + ": movie name \"" + Utf8(movie_name_) + "\" " + why,
                   "unsafe-name");
-    kit::DeleteFile(channel::QueueFile);
+    kit::DeleteFile(RequestFile());
 }
 
 void Tqivdownserver::Button1Click(kit::TObject* /*Sender*/) {
@@ -150,15 +150,15 @@ void Tqivdownserver::StoreDownload() {
         return;
     }
     // A link may have come while the document loaded.
-    if (kit::IsSymlink(stored)) {
+    if (kit::IsSymlink(folder_.PathOf(stored))) {
         RefuseRequest("is a symbolic link in the movie folder");
         return;
     }
-    if (kit::FileExists(stored)) {
+    if (kit::FileExists(folder_.PathOf(stored))) {
         kit::Log("channel: " + Utf8(stored) + " exists already; kept as it is");
     } else {
         std::string why;
-        if (!downloader().SaveDocument(app::ToUrlBuffer(stored), &why)) {
+        if (!downloader().SaveDocument(app::ToUrlBuffer(folder_.PathOf(stored)), &why)) {
             StoreFailed(stored, why);
             return;
         }
@@ -175,10 +175,10 @@ void Tqivdownserver::StoreDownload() {
     }
     if (!listed) movie_list().Items().Add(stored);
 
-    movie_path_line().SetText(channel::MoviePath(stored));
+    movie_path_line().SetText(folder_.PathOf(stored));
     request_lines().Items().Add("process ok");
     movie_list().SetText(stored);
-    kit::DeleteFile(channel::QueueFile);
+    kit::DeleteFile(RequestFile());
     PlayListedMovie();
 }
 
@@ -190,7 +190,7 @@ void Tqivdownserver::DownloadFailed(const kit::Text& stored) {
     request_lines().Items().Add(kit::Utf8ToAnsi("下载失败: ") + kit::Utf8ToAnsi(why));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(download_address_) + " for " + Utf8(stored) + ": " + why, "load-failed");
-    kit::DeleteFile(channel::QueueFile);
+    kit::DeleteFile(RequestFile());
 }
 
 // Nothing was stored (a full disk, a name the file system refuses): nothing
@@ -200,7 +200,7 @@ void Tqivdownserver::StoreFailed(const kit::Text& stored, const std::string& why
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(download_address_) + " for " + Utf8(stored) + ": cannot store: " + why,
                   "store-failed");
-    kit::DeleteFile(channel::QueueFile);
+    kit::DeleteFile(RequestFile());
 }
 
 // Bound by the layout; the channel has no use for the loader's status.

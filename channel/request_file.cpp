@@ -6,7 +6,7 @@
 
 namespace channel {
 
-std::optional<std::string> ReadRequestFile(const char* path, bool* over) {
+std::optional<std::string> ReadRequestFile(const kit::Text& path, bool* over) {
     std::ifstream in(kit::MapPath(path), std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes(kMaxRequestBytes + 1, '\0');

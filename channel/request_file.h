@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/text.h"
+
 namespace channel {
 
 // Far more than an address and a name need.
@@ -14,6 +16,6 @@ inline constexpr std::size_t kMaxRequestBytes = 64 * 1024;
 // The bytes of the request file at path; nullopt when it cannot be opened.
 // *over is set when the file holds more than kMaxRequestBytes (the bytes are
 // then the first kMaxRequestBytes).
-std::optional<std::string> ReadRequestFile(const char* path, bool* over);
+std::optional<std::string> ReadRequestFile(const kit::Text& path, bool* over);
 
 }  // namespace channel

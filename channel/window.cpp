@@ -15,7 +15,7 @@ void Tqivdownserver::OpenChannel() {
 
     // A request waiting from before is started before the playlist is built;
     // one still being written is left for the poll.
-    if (!kit::FileExists(channel::QueueFile) || !ReadRequest()) {
+    if (!kit::FileExists(RequestFile()) || !ReadRequest()) {
         request_lines().Items().Add(kit::Utf8ToAnsi("下载路径---"));
         request_lines().Items().Add(kit::Utf8ToAnsi("电影名称---"));
         request_lines().Items().Add(kit::Utf8ToAnsi("处理状态..."));
@@ -24,14 +24,16 @@ void Tqivdownserver::OpenChannel() {
     // Every entry matching *.swf, folders too, in the order the search gives.
     // A name the program's GBK cannot hold could be neither played nor
     // deleted under it: it is left out, and said so.
-    channel::RenameGbkNamedMovies();
+    channel::RenameGbkNamedMovies(folder_.Host());
     std::vector<std::string> left_out;
-    for (const auto& name : kit::FindEntries(kit::GetCurrentDir(), "*.swf", &left_out)) {
+    for (const auto& name : kit::FindEntries(folder_.Name(), "*.swf", &left_out)) {
         movie_list().Items().Add(name);
     }
     for (const auto& name : left_out) {
         kit::Log("channel: movie " + name + " left out: its name has no GBK form, or holds a \\");
     }
+    // A clip's bare name is looked for there too.
+    clip_player().SetFileFolder(folder_.Name());
     kit::TComboBox& list = movie_list();
     if (list.ItemIndex() >= list.Items().Count() || list.ItemIndex() < 0) list.SetItemIndex(0);
     list.SetText(list.Item(list.ItemIndex()));

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kit/form.h"
@@ -21,10 +22,11 @@ class TApplication {
 
     // Builds the form (an exception there reaches the caller), attaches it to
     // the platform, runs its OnCreate through the dispatcher and shows it when
-    // it is visible. The first form becomes the main form.
-    template <class F>
-    void CreateForm(F*& ref) {
-        auto form = std::make_unique<F>();
+    // it is visible. The first form becomes the main form. Arguments go to
+    // the form's constructor.
+    template <class F, class... Args>
+    void CreateForm(F*& ref, Args&&... args) {
+        auto form = std::make_unique<F>(std::forward<Args>(args)...);
         ref = form.get();
         AddForm(std::move(form));
     }

@@ -279,11 +279,10 @@ bool WriteHostFile(const fs::path& host, std::string_view bytes, std::string* wh
     return true;
 }
 
-Text GetCurrentDir() {
-    std::error_code ec;
-    const std::string host = fs::current_path(ec).string();
+Text ProgramFolderName(const fs::path& folder) {
+    const std::string host = folder.string();
     if (auto name = ProgramName(host)) return *name;
-    // Names relative to "." still reach the folder's files.
+    // Names relative to "." still reach the current directory's files.
     static std::string logged;
     if (logged != host) {
         logged = host;
@@ -291,6 +290,11 @@ Text GetCurrentDir() {
             " has no GBK name; it is named \".\"");
     }
     return ".";
+}
+
+Text GetCurrentDir() {
+    std::error_code ec;
+    return ProgramFolderName(fs::current_path(ec));
 }
 
 std::vector<Text> FindEntries(std::string_view directory, std::string_view pattern,

@@ -58,8 +58,10 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* 
 bool WriteHostFile(const std::filesystem::path& host, std::string_view bytes,
                    std::string* why = nullptr);
 
-// The current directory as the program names it (no trailing separator).
-// A folder whose name GBK cannot hold is named "." (logged once).
+// A folder as the program names it (no trailing separator). A folder whose
+// name GBK cannot hold is named "." (logged once).
+Text ProgramFolderName(const std::filesystem::path& folder);
+// The current directory so named.
 Text GetCurrentDir();
 
 // Names of the entries of a directory that match a pattern with '*' and '?'

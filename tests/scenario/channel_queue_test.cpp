@@ -28,9 +28,10 @@ class ChannelQueue : public ChannelShow {
     bool Listed(const std::string& name) {
         return std::count(Playlist().begin(), Playlist().end(), name) > 0;
     }
-    // The loader's saves under a name (the main window has a WebBrowser1 too).
+    // The loader's saves under a name of the movie folder (the main window
+    // has a WebBrowser1 too).
     std::size_t Saves(const std::string& name) {
-        return Calls({"WebBrowser1.Save " + name}).size();
+        return Calls({"WebBrowser1.Save " + PathOf(name)}).size();
     }
 };
 

@@ -55,6 +55,34 @@ class ChannelStore : public ChannelShow {
     }
 };
 
+// The channel's folder is the one start-up hands it, wherever the process
+// stands: the playlist, the request file, the stored download and what the
+// players get all lie there, and nothing lands in the current directory.
+TEST_F(ChannelStore, TheMovieFolderIsTheOneHandedOverNotTheCurrentDirectory) {
+    const fs::path folder = scratch_.Path() / "movies";
+    fs::create_directories(folder);
+    context_.movie_folder = folder;
+    std::ofstream(folder / "b.swf") << SimMovie{}.Bytes();
+    AddMovie("here.swf");  // in the current directory: not the channel's
+    Serve(kUrl, 200);
+    const fs::path started_in = fs::current_path();
+    Start();
+    const kit::Text dir = Gbk(folder.string());
+    EXPECT_EQ(Playlist(), std::vector<kit::Text>{"b.swf"});
+    EXPECT_EQ(flash().Movie(), dir + "\\b.swf");
+    EXPECT_EQ(real().FileFolder(), dir) << "a clip's bare name is looked for there too";
+
+    std::ofstream(folder / "down.ini") << kUrl + "\r\nnew.\r\n";
+    ASSERT_TRUE(sim().RunUntil([&] { return fs::exists(folder / "new.swf"); }, 3000));
+    EXPECT_FALSE(fs::exists(folder / "down.ini")) << "the request is done";
+    EXPECT_EQ(QueueLines().back(), "process ok");
+    EXPECT_EQ(flash().Movie(), dir + "\\new.swf");
+    EXPECT_FALSE(fs::exists("new.swf"));
+    EXPECT_FALSE(fs::exists("down.ini"));
+    EXPECT_EQ(fs::current_path(), started_in);
+    EXPECT_EQ(Stored(), 1u);
+}
+
 TEST_F(ChannelStore, ALinkAtTheRequestedNameIsRefusedDanglingOrNot) {
     AddMovie("a.swf");
     Serve(kUrl, 200);

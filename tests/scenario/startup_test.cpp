@@ -41,11 +41,11 @@ TEST_F(Startup, Button1OnlyFollowsAddressesThatBeginWithHttp) {
         bool navigates;
     };
     const Case cases[] = {
-        {"HTTP://127.0.0.1/", false},  // capitals
-        {"http://", true},             // exactly the prefix
-        {" http://127.0.0.1/", false}, // a leading blank
-        {"http:/", false},             // six characters
-        {"", false},                   // empty: not even a stop
+        {"HTTP://127.0.0.1/", false},   // capitals
+        {"http://", true},              // exactly the prefix
+        {" http://127.0.0.1/", false},  // a leading blank
+        {"http:/", false},              // six characters
+        {"", false},                    // empty: not even a stop
         {"http://127.0.0.1/a.shtml", true},
     };
     auto& loader = browser("WebBrowser1");
@@ -76,7 +76,7 @@ TEST_F(Startup, LongAddressesReachTheBrowserWhole) {
 
 // A form whose creation handler fails after its first step.
 class FailingForm : public kit::TForm {
-public:
+  public:
     FailingForm() : kit::TForm("Failing") {
         OnCreate = [this](kit::TObject*) {
             steps.push_back("first");
@@ -102,7 +102,7 @@ TEST_F(Startup, AnExceptionWhileBuildingAWindowIsShownOnceAndTheProgramEnds) {
     // The channel's Flash player cannot be made, as on a system without it.
     sim().RefuseControl("ShockwaveFlash1", "Class not registered");
     sim().SetRunLoopSpan(5000);
-    EXPECT_EQ(app::RunProgram(sim()), 0);
+    EXPECT_EQ(app::RunProgram(sim(), context_), 0);
     ASSERT_EQ(sim().MessageBoxes().size(), 1u);
     EXPECT_EQ(sim().MessageBoxes()[0].text, "Class not registered.");
     EXPECT_EQ(sim().MessageBoxes()[0].caption, "newstv");
@@ -114,7 +114,7 @@ TEST_F(Startup, AnExceptionWhileBuildingAWindowIsShownOnceAndTheProgramEnds) {
 TEST_F(Startup, TheProgramRunsAndReturnsZeroWhenTheMainWindowCloses) {
     sim().SetRunLoopSpan(5000);
     sim().Post(2000, [] { app::Form1->Close(); });
-    EXPECT_EQ(app::RunProgram(sim()), 0);
+    EXPECT_EQ(app::RunProgram(sim(), context_), 0);
     EXPECT_EQ(sim().NowMs(), 2000);  // the loop ended with the main window
     EXPECT_EQ(app::Form1, nullptr);
 }

@@ -1,8 +1,8 @@
 #include "support/sim_show.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <random>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -25,9 +25,13 @@ ScratchDir::~ScratchDir() {
     fs::remove_all(path_, ec);
 }
 
-kit::Text Gbk(std::string_view utf8) { return kit::Utf8ToAnsi(utf8); }
+kit::Text Gbk(std::string_view utf8) {
+    return kit::Utf8ToAnsi(utf8);
+}
 
-SimShow::SimShow() : sim_(std::make_unique<platform::sim::SimPlatform>()) {
+SimShow::SimShow()
+    : context_{.movie_folder = std::filesystem::current_path()},
+      sim_(std::make_unique<platform::sim::SimPlatform>()) {
     app::ResetSharedState();
 }
 
@@ -44,7 +48,7 @@ void SimShow::StartMainWindowOnly() {
 
 void SimShow::Start() {
     StartMainWindowOnly();
-    application_->CreateForm(app::qivdownserver);
+    application_->CreateForm(app::qivdownserver, context_);
 }
 
 }  // namespace testing_support

@@ -7,25 +7,26 @@
 #include <filesystem>
 #include <memory>
 
-#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
-#include "platform/sim/sim_players.h"
-#include "platform/sim/sim_web.h"
 #include "kit/application.h"
 #include "kit/files.h"
-#include "platform/sim/sim_platform.h"
 #include "newsbrowser/form1.h"
+#include "platform/sim/sim_platform.h"
+#include "platform/sim/sim_players.h"
+#include "platform/sim/sim_web.h"
+#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace testing_support {
 
 // A scratch folder that is removed again; the drive root lives inside it.
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
     std::filesystem::path previous_cwd_;
 };
@@ -34,7 +35,7 @@ private:
 kit::Text Gbk(std::string_view utf8);
 
 class SimShow : public ::testing::Test {
-protected:
+  protected:
     SimShow();
     ~SimShow() override;
 
@@ -55,6 +56,9 @@ protected:
     }
 
     ScratchDir scratch_;
+    // The show's context as start-up makes it; its movie folder is the
+    // scratch current directory.
+    app::ShowContext context_;
     std::unique_ptr<platform::sim::SimPlatform> sim_;
     std::unique_ptr<kit::TApplication> application_;
 };

@@ -401,14 +401,36 @@ TEST_F(RunSettings, ApplyingHandsTheValuesToTheShow) {
                               {"movie-dir", movies.string()},
                               {"screenshot-dir", "shots/today"}});
     ASSERT_EQ(loaded.error, "");
-    ASSERT_EQ(app::ApplySettings(loaded.settings), "");
+    const fs::path before = fs::current_path();
+    app::ShowContext context;
+    ASSERT_EQ(app::ApplySettings(loaded.settings, context), "");
     EXPECT_EQ(app::NewsHomeUrl, "http://cli.example");
     EXPECT_EQ(app::AdvertPageUrl, "http://ads.example/index.html");
     EXPECT_EQ(app::ChannelPageUrl, "http://ads.example/indexauto.html");
     EXPECT_EQ(app::PopupTitleMarker, "http://img.example/");
     EXPECT_EQ(kit::MapPath("c:\\news.dat"), drives / "c" / "news.dat");
-    EXPECT_EQ(fs::current_path(), movies) << "the channel's folder";
+    EXPECT_EQ(context.movie_folder, movies) << "the channel's folder";
+    EXPECT_EQ(fs::current_path(), before) << "the process stays where it was started";
     EXPECT_TRUE(fs::is_directory(scratch_.Path() / "shots" / "today"));
+}
+
+// Without a movie folder the channel's is the one the program started in; a
+// movie folder it could not name to its players is refused before any
+// window opens.
+TEST_F(RunSettings, TheMovieFolderIsTheCurrentOneUnlessGivenAndMustBeNamedInUtf8) {
+    app::ShowContext context;
+    ASSERT_EQ(app::ApplySettings(Load({}).settings, context), "");
+    EXPECT_EQ(context.movie_folder, fs::current_path());
+
+    const fs::path latin1 = Dir("caf\xE9");
+    const auto loaded = Load({{"movie-dir", latin1.string()}});
+    ASSERT_EQ(loaded.error, "");
+    app::ShowContext refused;
+    const std::string error = app::ApplySettings(loaded.settings, refused);
+    EXPECT_EQ(error.rfind("--movie-dir: '", 0), 0u) << error;
+    EXPECT_NE(error.find("caf"), std::string::npos) << error;
+    EXPECT_TRUE(error.ends_with("' has a name that is not UTF-8 text")) << error;
+    EXPECT_TRUE(refused.movie_folder.empty());
 }
 
 TEST(DisplayPlatform, XWaylandUnlessTheUserChoseAPlatform) {

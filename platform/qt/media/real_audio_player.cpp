@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <clocale>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -16,10 +17,12 @@ namespace platform::qt::media {
 namespace {
 
 // An address (http://, rtsp://, file://) goes to mpv as it is; anything else
-// is a file name, relative to the current directory or Windows-style.
-std::string MpvSource(const kit::Text& source) {
+// is a file name, Windows-style or relative to the player's file folder.
+std::string MpvSource(const kit::Text& source, const kit::Text& folder) {
     if (source.find("://") != kit::Text::npos) return source;
-    return kit::MapPath(source).string();
+    const std::filesystem::path path = kit::MapPath(source);
+    if (path.is_absolute() || folder.empty()) return path.string();
+    return kit::MapPath(folder + "\\" + source).string();
 }
 
 // The picture area. mpv draws into its X window, so mpv must let go of it
@@ -156,7 +159,7 @@ void RealAudioPlayer::DoPlay() {
         return;
     }
     if (!EnsurePlayer()) return;
-    const std::string source = MpvSource(source_);
+    const std::string source = MpvSource(source_, FileFolder());
     Command({"loadfile", source.c_str(), "replace"});
     playing_ = true;
 }

@@ -15,7 +15,7 @@
 
 namespace window_testing {
 
-WindowTest::WindowTest() {
+WindowTest::WindowTest() : context_{.movie_folder = std::filesystem::current_path()} {
     app::ResetSharedState();
     platform_ = std::make_unique<platform::qt::QtPlatform>(
         platform::qt::QtPlatformOptions{.record_error_boxes = true, .log_file = {}});
@@ -50,7 +50,7 @@ void WindowTest::StartPortal() {
 void WindowTest::StartProgram() {
     portal_.emplace(PortalServer::OnDefaultPorts());
     application().CreateForm(app::Form1);
-    application().CreateForm(app::qivdownserver);
+    application().CreateForm(app::qivdownserver, context_);
 }
 
 bool WindowTest::HoldShowAfterStartup() {

@@ -79,8 +79,13 @@ class WindowTest : public ::testing::Test {
     // Top-level windows of this process that are not forms (pop-ups).
     int OpenPopups();
 
+    // The show's context as start-up makes it; its movie folder is the
+    // scratch current directory.
+    app::ShowContext& Context() { return context_; }
+
   private:
     testing_support::ScratchDir scratch_;
+    app::ShowContext context_;
     std::unique_ptr<platform::qt::QtPlatform> platform_;
     std::unique_ptr<kit::TApplication> application_;
     std::optional<PortalServer> portal_;
