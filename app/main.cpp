@@ -117,7 +117,10 @@ int main(int argc, char* argv[]) {
     app::qt::ShowHoursKeeper keeper(platform,
                                     app::ParseShowHours(settings[app::Setting::ShowHours]).hours,
                                     app::ShowClock::FromEnvironment(), power);
-    app::qt::RenderHealth health(platform, keeper);
+    // The windows of the run under way, for the health report and the
+    // screenshots.
+    app::ShowWindows windows;
+    app::qt::RenderHealth health(platform, keeper, windows);
     std::unique_ptr<app::qt::MetricsWriter> metrics;
     if (const std::string& file = settings[app::Setting::MetricsFile]; !file.empty()) {
         metrics = std::make_unique<app::qt::MetricsWriter>(platform, QString::fromStdString(file),
@@ -126,7 +129,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<app::qt::Screenshots> screenshots;
     if (const std::string& folder = settings[app::Setting::ScreenshotDir]; !folder.empty()) {
         screenshots = std::make_unique<app::qt::Screenshots>(
-            platform, QString::fromStdString(folder), settings.ScreenshotEverySeconds(),
+            platform, windows, QString::fromStdString(folder), settings.ScreenshotEverySeconds(),
             [&health](const std::string& window) { health.BlankScreenshot(window); });
     }
     // Each run of the show starts as at start-up; outside the show hours there
@@ -136,7 +139,7 @@ int main(int argc, char* argv[]) {
         if (!keeper.WithinHours() && !keeper.SleepOutsideHours()) break;
         keeper.ShowStarts();
         if (!first) app::ResetSharedState();  // a later run starts afresh
-        app::RunProgram(platform, context, notes);
+        app::RunProgram(platform, context, windows, notes);
         notes.clear();
         if (!keeper.LeftHours()) break;  // ended by its user or a signal
     }

@@ -4,24 +4,23 @@
 #include "kit/application.h"
 #include "kit/exception.h"
 #include "newsbrowser/form1.h"
-#include "state/shared_state.h"
 
 namespace app {
 
-int RunProgram(kit::Platform& platform, const ShowContext& context,
+int RunProgram(kit::Platform& platform, const ShowContext& context, ShowWindows& windows,
                const std::vector<std::string>& notes) {
     kit::TApplication application(platform);
     for (const std::string& note : notes) kit::Log("settings: " + note);
     try {
         application.Initialize();
-        application.CreateForm(Form1);
-        application.CreateForm(qivdownserver, context);
+        application.CreateForm(windows.main);
+        application.CreateForm(windows.channel, context);
+        windows.main->UseChannelWindow(*windows.channel);
         application.Run();
     } catch (const kit::Exception& error) {
         application.ShowException(error);
     }
-    Form1 = nullptr;  // the windows go with the application
-    qivdownserver = nullptr;
+    windows = {};  // the windows go with the application
     return 0;
 }
 

@@ -21,8 +21,7 @@ BenchShow::BenchShow()
     app::ResetSharedState();
     application_ = std::make_unique<kit::TApplication>(sim_);
     application_->Initialize();
-    application_->CreateForm(app::Form1);
-    form_ = app::Form1;
+    application_->CreateForm(form_);
     for (kit::TTimer* timer : {form_->Timer1, form_->Timer2, form_->Timer3, form_->Timer4}) {
         timer->SetEnabled(false);
     }

@@ -25,7 +25,7 @@ void TForm1::ToggleChannelWindow() {
     const bool hide = channel_toggle().Color() == kit::clGreen;
     channel_toggle().SetColor(hide ? kit::clOlive : kit::clGreen);
     cycle_timer().SetEnabled(hide);
-    Tqivdownserver* channel = app::qivdownserver;
+    Tqivdownserver* channel = channel_window_;
     if (!channel) return;
     if (hide) {
         channel->Hide();

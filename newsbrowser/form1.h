@@ -18,6 +18,8 @@
 #include "newsbrowser/front_page_retry.h"
 #include "newsbrowser/show_watchdog.h"
 
+class Tqivdownserver;
+
 using kit::Text;
 using kit::TObject;
 using kit::WideText;
@@ -25,6 +27,10 @@ using kit::WideText;
 class TForm1 : public kit::TForm {
   public:
     TForm1();
+
+    // The channel window the side bars show and hide, handed over once both
+    // exist.
+    void UseChannelWindow(Tqivdownserver& channel) { channel_window_ = &channel; }
 
     // Components, in the order the class declares them.
     controls::TWebBrowser* WebBrowser1;
@@ -156,6 +162,7 @@ class TForm1 : public kit::TForm {
     // Logs why a captured page is not used.
     void NoteUnusedPage(std::size_t bytes, bool shown, bool extraction_started);
 
+    Tqivdownserver* channel_window_ = nullptr;
     Text loader_address_;  // where the loader was sent last
     // The encoding of page_lines(): the GBK family or UTF-8.
     kit::Encoding page_lines_encoding_;

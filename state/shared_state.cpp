@@ -30,8 +30,6 @@ void UseAddresses(std::string_view news_home_url, std::string_view advert_page_u
     addresses.popup_title_marker = kit::Utf8ToAnsi(popup_title_marker);
 }
 
-TForm1* Form1 = nullptr;
-Tqivdownserver* qivdownserver = nullptr;
 WideText UrlBuffer;
 
 const WideText& ToUrlBuffer(const Text& text) {
@@ -40,8 +38,6 @@ const WideText& ToUrlBuffer(const Text& text) {
 }
 
 void ResetSharedState() {
-    Form1 = nullptr;
-    qivdownserver = nullptr;
     UrlBuffer.clear();
 }
 

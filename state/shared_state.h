@@ -6,9 +6,6 @@
 
 #include "kit/text.h"
 
-class TForm1;
-class Tqivdownserver;
-
 namespace app {
 
 using kit::Text;
@@ -25,10 +22,6 @@ extern const Text& PopupTitleMarker;
 // are made.
 void UseAddresses(std::string_view news_home_url, std::string_view advert_page_url,
                   std::string_view channel_page_url, std::string_view popup_title_marker);
-
-// The two windows.
-extern TForm1* Form1;
-extern Tqivdownserver* qivdownserver;
 
 // Every address or file name handed to a browser goes through here.
 extern WideText UrlBuffer;

@@ -8,7 +8,6 @@
 #include "kit/show_log.h"
 #include "newsbrowser/form1.h"
 #include "platform/qt/qt_platform.h"
-#include "state/shared_state.h"
 
 namespace app::qt {
 
@@ -26,8 +25,8 @@ constexpr SlotNames kNames[] = {
 
 // The cycle's timer is off only when someone switched the show off (its
 // button, the channel toggle, a link opened in the loader).
-bool ShowPaused() {
-    return app::Form1 && !app::Form1->Timer1->Enabled();
+bool ShowPaused(const TForm1* main) {
+    return main && !main->Timer1->Enabled();
 }
 
 std::uint64_t Count(kit::ShowEvent event) {
@@ -40,8 +39,9 @@ bool PointerOver(const QWidget* widget) {
 
 }  // namespace
 
-RenderHealth::RenderHealth(platform::qt::QtPlatform& platform, const ShowHoursKeeper& hours)
-    : platform_(platform), hours_(hours) {
+RenderHealth::RenderHealth(platform::qt::QtPlatform& platform, const ShowHoursKeeper& hours,
+                           const ShowWindows& windows)
+    : platform_(platform), hours_(hours), windows_(windows) {
     // The windows come with start-up, after this is made, and anew with each
     // run of the show.
     look_.setInterval(1000);
@@ -50,14 +50,15 @@ RenderHealth::RenderHealth(platform::qt::QtPlatform& platform, const ShowHoursKe
 }
 
 QWidget* RenderHealth::AreaOf(Slot slot) const {
+    const TForm1* main = windows_.main;
     switch (slot) {
         case kScrollDisplay:
-            return app::Form1 ? platform_.WidgetOf(*app::Form1->WebBrowser2) : nullptr;
+            return main ? platform_.WidgetOf(*main->WebBrowser2) : nullptr;
         case kTicker:
-            return app::Form1 ? platform_.WidgetOf(*app::Form1->WebBrowser3) : nullptr;
+            return main ? platform_.WidgetOf(*main->WebBrowser3) : nullptr;
         case kMovie:
-            return app::qivdownserver ? platform_.WidgetOf(*app::qivdownserver->ShockwaveFlash1)
-                                      : nullptr;
+            return windows_.channel ? platform_.WidgetOf(*windows_.channel->ShockwaveFlash1)
+                                    : nullptr;
         case kSlots:
             break;
     }
@@ -65,23 +66,22 @@ QWidget* RenderHealth::AreaOf(Slot slot) const {
 }
 
 bool RenderHealth::MeantToMove(Slot slot) {
+    const TForm1* main = windows_.main;
     switch (slot) {
         case kScrollDisplay:
-            return app::Form1 &&
-                   scroll_motion_.MeantToMove(Count(kit::ShowEvent::ArticleShown),
-                                              Count(kit::ShowEvent::ArticleEnded),
-                                              app::Form1->Edit3->GetText(), !ShowPaused());
+            return main && scroll_motion_.MeantToMove(Count(kit::ShowEvent::ArticleShown),
+                                                      Count(kit::ShowEvent::ArticleEnded),
+                                                      main->Edit3->GetText(), !ShowPaused(main));
         case kTicker: {
             // The ticker's marquee scrolls while its page is on and stops
             // under the pointer.
             const QWidget* area = views_[kTicker] ? views_[kTicker]->Area() : nullptr;
-            return app::Form1 && area && !app::Form1->WebBrowser3->LocationURL().empty() &&
-                   !PointerOver(area);
+            return main && area && !main->WebBrowser3->LocationURL().empty() && !PointerOver(area);
         }
         case kMovie: {
             // A clip or an empty movie folder leaves the player still; so
             // does a movie of one frame.
-            Tqivdownserver* channel = app::qivdownserver;
+            const Tqivdownserver* channel = windows_.channel;
             return channel && channel->ShockwaveFlash1->IsPlaying() &&
                    channel->ShockwaveFlash1->TotalFrames() != 1;
         }
@@ -119,7 +119,7 @@ app::RenderHealth RenderHealth::Now() const {
     }
     health.display_on = hours_.DisplayOn();
     health.run_started_ms = hours_.RunStartedMs();
-    health.show_paused = ShowPaused();
+    health.show_paused = ShowPaused(windows_.main);
     health.blank_screenshots = blank_screenshots_;
     return health;
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/metrics.h"
+#include "app/show_windows.h"
 #include "app/views_in_motion.h"
 #include "platform/qt/widgets/window_frames.h"
 
@@ -30,8 +31,9 @@ class ShowHoursKeeper;
 class RenderHealth : public QObject {
   public:
     // hours says whether the display is meant to be on and when the show's
-    // current run began.
-    RenderHealth(platform::qt::QtPlatform& platform, const ShowHoursKeeper& hours);
+    // current run began; windows are those of the run under way.
+    RenderHealth(platform::qt::QtPlatform& platform, const ShowHoursKeeper& hours,
+                 const ShowWindows& windows);
 
     app::RenderHealth Now() const;
     // A screenshot found the window one colour nearly all over.
@@ -46,6 +48,7 @@ class RenderHealth : public QObject {
 
     platform::qt::QtPlatform& platform_;
     const ShowHoursKeeper& hours_;
+    const ShowWindows& windows_;
     std::array<std::unique_ptr<platform::qt::widgets::WindowFrames>, kSlots> views_;
     app::ScrollDisplayMotion scroll_motion_;
     std::uint64_t blank_screenshots_ = 0;

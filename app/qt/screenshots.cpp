@@ -17,7 +17,6 @@
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "platform/qt/qt_platform.h"
-#include "state/shared_state.h"
 
 namespace app::qt {
 
@@ -42,9 +41,13 @@ bool Blank(const QPixmap& shot) {
 
 }  // namespace
 
-Screenshots::Screenshots(platform::qt::QtPlatform& platform, QString folder, int every_seconds,
+Screenshots::Screenshots(platform::qt::QtPlatform& platform, const ShowWindows& windows,
+                         QString folder, int every_seconds,
                          std::function<void(const std::string&)> on_blank)
-    : platform_(platform), folder_(std::move(folder)), on_blank_(std::move(on_blank)) {
+    : platform_(platform),
+      windows_(windows),
+      folder_(std::move(folder)),
+      on_blank_(std::move(on_blank)) {
     timer_.setInterval(every_seconds * 1000);
     QObject::connect(&timer_, &QTimer::timeout, this, &Screenshots::TakeNow);
     timer_.start();
@@ -58,8 +61,8 @@ void Screenshots::TakeNow() {
         shots.push_back(window->grab());
         if (window->isVisible() && Blank(shots.back()) && on_blank_) on_blank_(name);
     };
-    take(Form1, "main");
-    take(qivdownserver, "channel");
+    take(windows_.main, "main");
+    take(windows_.channel, "channel");
     if (shots.empty()) return;
     int width = 0;
     int height = 0;

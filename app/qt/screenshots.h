@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "app/show_windows.h"
+
 namespace platform::qt {
 class QtPlatform;
 }
@@ -21,15 +23,17 @@ class Screenshots : public QObject {
   public:
     static constexpr int kKept = 10;
 
-    // on_blank gets the window's name ("main", "channel") of a blank shot.
-    Screenshots(platform::qt::QtPlatform& platform, QString folder, int every_seconds,
-                std::function<void(const std::string&)> on_blank);
+    // Shoots the windows of the run under way; on_blank gets the window's
+    // name ("main", "channel") of a blank shot.
+    Screenshots(platform::qt::QtPlatform& platform, const ShowWindows& windows, QString folder,
+                int every_seconds, std::function<void(const std::string&)> on_blank);
     void TakeNow();
 
   private:
     void Prune();
 
     platform::qt::QtPlatform& platform_;
+    const ShowWindows& windows_;
     QString folder_;
     std::function<void(const std::string&)> on_blank_;
     QTimer timer_;

@@ -28,10 +28,10 @@ TEST_F(Startup, LoaderGoesToTheFrontPageBeforeTheAdvertStrip) {
     EXPECT_EQ(calls[3], "WebBrowser4.Navigate " + app::AdvertPageUrl);
     EXPECT_EQ(form1().page_size.lines, 0);
     EXPECT_EQ(form1().page_size.previous_lines, 0);
-    EXPECT_EQ(app::Form1->Caption(), "Form1xxxxx");
-    EXPECT_TRUE(app::Form1->Visible());
-    EXPECT_TRUE(app::qivdownserver->Visible());
-    EXPECT_EQ(application_->MainForm(), app::Form1);
+    EXPECT_EQ(form1().Caption(), "Form1xxxxx");
+    EXPECT_TRUE(form1().Visible());
+    EXPECT_TRUE(channel().Visible());
+    EXPECT_EQ(application_->MainForm(), &form1());
 }
 
 TEST_F(Startup, Button1OnlyFollowsAddressesThatBeginWithHttp) {
@@ -102,21 +102,23 @@ TEST_F(Startup, AnExceptionWhileBuildingAWindowIsShownOnceAndTheProgramEnds) {
     // The channel's Flash player cannot be made, as on a system without it.
     sim().RefuseControl("ShockwaveFlash1", "Class not registered");
     sim().SetRunLoopSpan(5000);
-    EXPECT_EQ(app::RunProgram(sim(), context_), 0);
+    app::ShowWindows windows;
+    EXPECT_EQ(app::RunProgram(sim(), context_, windows), 0);
     ASSERT_EQ(sim().MessageBoxes().size(), 1u);
     EXPECT_EQ(sim().MessageBoxes()[0].text, "Class not registered.");
     EXPECT_EQ(sim().MessageBoxes()[0].caption, "newstv");
     EXPECT_EQ(sim().NowMs(), 0);  // the message loop never ran
-    EXPECT_EQ(app::Form1, nullptr);
-    EXPECT_EQ(app::qivdownserver, nullptr);
+    EXPECT_EQ(windows.main, nullptr);
+    EXPECT_EQ(windows.channel, nullptr);
 }
 
 TEST_F(Startup, TheProgramRunsAndReturnsZeroWhenTheMainWindowCloses) {
     sim().SetRunLoopSpan(5000);
-    sim().Post(2000, [] { app::Form1->Close(); });
-    EXPECT_EQ(app::RunProgram(sim(), context_), 0);
+    app::ShowWindows windows;
+    sim().Post(2000, [&windows] { windows.main->Close(); });
+    EXPECT_EQ(app::RunProgram(sim(), context_, windows), 0);
     EXPECT_EQ(sim().NowMs(), 2000);  // the loop ended with the main window
-    EXPECT_EQ(app::Form1, nullptr);
+    EXPECT_EQ(windows.main, nullptr);
 }
 
 }  // namespace

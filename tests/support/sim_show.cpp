@@ -37,18 +37,20 @@ SimShow::SimShow()
 
 SimShow::~SimShow() {
     application_.reset();
+    windows_ = {};
     app::ResetSharedState();
 }
 
 void SimShow::StartMainWindowOnly() {
     application_ = std::make_unique<kit::TApplication>(*sim_);
     application_->Initialize();
-    application_->CreateForm(app::Form1);
+    application_->CreateForm(windows_.main);
 }
 
 void SimShow::Start() {
     StartMainWindowOnly();
-    application_->CreateForm(app::qivdownserver, context_);
+    application_->CreateForm(windows_.channel, context_);
+    windows_.main->UseChannelWindow(*windows_.channel);
 }
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/show_windows.h"
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
 #include "kit/files.h"
@@ -46,8 +47,8 @@ class SimShow : public ::testing::Test {
 
     platform::sim::SimPlatform& sim() { return *sim_; }
     platform::sim::SimWeb& web() { return sim_->Web(); }
-    TForm1& form1() { return *app::Form1; }
-    Tqivdownserver& channel() { return *app::qivdownserver; }
+    TForm1& form1() { return *windows_.main; }
+    Tqivdownserver& channel() { return *windows_.channel; }
     platform::sim::SimWebBrowser& browser(const char* name) {
         return *sim_->Browser("Form1", name);
     }
@@ -59,6 +60,8 @@ class SimShow : public ::testing::Test {
     // The show's context as start-up makes it; its movie folder is the
     // scratch current directory.
     app::ShowContext context_;
+    // The windows as start-up makes them (the channel handed to the main one).
+    app::ShowWindows windows_;
     std::unique_ptr<platform::sim::SimPlatform> sim_;
     std::unique_ptr<kit::TApplication> application_;
 };

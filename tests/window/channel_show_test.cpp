@@ -46,7 +46,7 @@ void Movie(const QString& path, const QStringList& args) {
 
 class ChannelShow : public WindowTest {
   protected:
-    Tqivdownserver& channel() { return *app::qivdownserver; }
+    Tqivdownserver& channel() { return ChannelWindow(); }
     QWidget* window() { return WindowOf(channel()); }
     kit::Text Dir() { return kit::GetCurrentDir(); }
 
@@ -288,7 +288,7 @@ TEST_F(ChannelShow, PressOnTheBackdropHidesAndTheMainWindowsBarsToggle) {
         EXPECT_TRUE(WaitFor([&] { return !window()->isVisible(); }, 2000)) << button;
         EXPECT_FALSE(channel().Visible());
     }
-    EXPECT_TRUE(WindowOf(*app::Form1)->isVisible()) << "the program goes on";
+    EXPECT_TRUE(WindowOf(MainWindow())->isVisible()) << "the program goes on";
 
     // A press inside the Flash player belongs to the movie.
     channel().Show();
@@ -301,10 +301,10 @@ TEST_F(ChannelShow, PressOnTheBackdropHidesAndTheMainWindowsBarsToggle) {
     EXPECT_TRUE(window()->isVisible());
 
     // The main window's side bars: the first press hides, the next shows.
-    QWidget* bar = WidgetOf(*app::Form1->Panel2);
+    QWidget* bar = WidgetOf(*MainWindow().Panel2);
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(5, 100));
     EXPECT_TRUE(WaitFor([&] { return !window()->isVisible(); }, 2000));
-    QTest::mouseClick(WidgetOf(*app::Form1->Panel3), Qt::LeftButton, {}, QPoint(5, 100));
+    QTest::mouseClick(WidgetOf(*MainWindow().Panel3), Qt::LeftButton, {}, QPoint(5, 100));
     EXPECT_TRUE(WaitFor([&] { return window()->isVisible(); }, 2000));
 }
 
@@ -342,8 +342,8 @@ TEST_F(ChannelShow, TheBackdropsHintAppearsNearThePointerAfterAShortRest) {
     // Classic hints go after a rest of a few seconds.
     EXPECT_TRUE(WaitFor([&] { return !QToolTip::isVisible(); }, 8000));
     // The main window does not show hints, though its controls carry them.
-    EXPECT_TRUE(WidgetOf(*app::Form1->Panel2)->toolTip().isEmpty());
-    EXPECT_TRUE(WidgetOf(*app::Form1->Button1)->toolTip().isEmpty());
+    EXPECT_TRUE(WidgetOf(*MainWindow().Panel2)->toolTip().isEmpty());
+    EXPECT_TRUE(WidgetOf(*MainWindow().Button1)->toolTip().isEmpty());
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(HostileLoadsTest, PagesAndDownloadsPastTheirLimitsFail) {
 TEST_F(HostileLoadsTest, TheShowPassesOverARedirectToALocalPage) {
     StartProgram();
     const std::string secret = PlantSecret();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     ASSERT_TRUE(HoldShowAfterStartup());
     form.page_size.lines = form.page_size.previous_lines = 1500;
     // The headline rule cuts an address at its first "html": the redirect's

@@ -53,7 +53,7 @@ class HostilePagesTest : public WindowTest {
 
 TEST_F(HostilePagesTest, AnAdvertsStatusLeavesThePlaylistsNextArticleInPlace) {
     StartProgram();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     ASSERT_TRUE(HoldShowAfterStartup());
     form.page_size.lines = form.page_size.previous_lines = 1500;
     form.WebBrowser4->Navigate(Wide(Portal().PortalUrl("/test/probe/advert-status.html")));
@@ -90,7 +90,7 @@ TEST_F(HostilePagesTest, AnArticleCannotEndItselfOrWriteTheLog) {
     QElapsedTimer clock;
     clock.start();
     StartProgram();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     auto& display = QtBrowser(form.WebBrowser2);
     ASSERT_TRUE(HoldShowAfterStartup());
     form.page_size.lines = form.page_size.previous_lines = 1500;
@@ -130,7 +130,7 @@ TEST_F(HostilePagesTest, AnArticleCannotRemoveTheDocumentWriteGuard) {
     QElapsedTimer clock;
     clock.start();
     StartProgram();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     auto& display = QtBrowser(form.WebBrowser2);
     ASSERT_TRUE(HoldShowAfterStartup());
     form.page_size.lines = form.page_size.previous_lines = 1500;

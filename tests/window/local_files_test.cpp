@@ -91,7 +91,7 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
     // its recording routes.
     PortalServer hostile = PortalServer::OnFreePorts();
     PlantFiles();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     auto& display = QtBrowser(form.WebBrowser2);
     // Only this article's road until it has ended (as the scroll page test).
     ASSERT_TRUE(HoldShowAfterStartup());

@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
 #include "newsbrowser/form1.h"
+#include "state/shared_state.h"
 #include "window/support/window_test.h"
 
 #include "window/support/foreign_window.h"
@@ -27,16 +27,16 @@ class PopupCloserTest : public WindowTest {
     void SetUp() override {
         if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display";
         StartProgram();
-        ASSERT_TRUE(WaitFor([] { return app::Form1->Visible(); }, 10000));
+        ASSERT_TRUE(WaitFor([this] { return MainWindow().Visible(); }, 10000));
         // The monitor would switch Timer4 off once it has seen the front
         // page; here the closer is to keep its 500 ms rhythm.
-        app::Form1->Timer2->SetEnabled(false);
+        MainWindow().Timer2->SetEnabled(false);
         Pump(500);
     }
 };
 
 TEST_F(PopupCloserTest, AForeignWindowWithTheMarkerIsClosed) {
-    ASSERT_TRUE(app::Form1->Timer4->Enabled());
+    ASSERT_TRUE(MainWindow().Timer4->Enabled());
     const std::string title = kit::AnsiToUtf8(app::PopupTitleMarker) + "pop/pic1.html 图片";
     QElapsedTimer clock;
     clock.start();
@@ -54,7 +54,7 @@ TEST_F(PopupCloserTest, AForeignWindowWithTheMarkerIsClosed) {
 }
 
 TEST_F(PopupCloserTest, TheProgramsOwnWindowsStayWhenTheirCaptionsCarryTheMarker) {
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     // The loader's status texts would replace the caption: let the first
     // loads finish and hold the cycle, so the caption keeps the marker for
     // the passes.
@@ -68,28 +68,28 @@ TEST_F(PopupCloserTest, TheProgramsOwnWindowsStayWhenTheirCaptionsCarryTheMarker
     Pump(1500);
     const kit::Text caption = "Opening page " + app::PopupTitleMarker + "pop/pic2.html...";
     form.SetCaption(caption);
-    app::qivdownserver->SetCaption(app::PopupTitleMarker);
-    WindowOf(*app::qivdownserver)->raise();
+    ChannelWindow().SetCaption(app::PopupTitleMarker);
+    WindowOf(ChannelWindow())->raise();
     WindowOf(form)->raise();
     Pump(2500);  // five passes of Timer4
 
     EXPECT_TRUE(form.Timer4->Enabled());
     EXPECT_EQ(form.Caption(), caption);
     EXPECT_TRUE(WindowOf(form)->isVisible());
-    EXPECT_TRUE(WindowOf(*app::qivdownserver)->isVisible());
+    EXPECT_TRUE(WindowOf(ChannelWindow())->isVisible());
     EXPECT_FALSE(application().Terminated());
 
     // And a foreign pop-up below them is still found and closed.
     ForeignWindow popup(kit::AnsiToUtf8(app::PopupTitleMarker) + "pop/pic3.html");
-    WindowOf(*app::qivdownserver)->raise();
+    WindowOf(ChannelWindow())->raise();
     WindowOf(form)->raise();
     EXPECT_TRUE(WaitFor([&] { return popup.Closed(); }, 2000));
     EXPECT_TRUE(WindowOf(form)->isVisible());
-    EXPECT_TRUE(WindowOf(*app::qivdownserver)->isVisible());
+    EXPECT_TRUE(WindowOf(ChannelWindow())->isVisible());
 }
 
 TEST_F(PopupCloserTest, OnlyTheChannelWindowTakingTheFocusFromTheMainWindowRunsAPass) {
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     // Passes come only from the deactivation: no Timer4, and no extraction
     // (the monitor is off) nor cycle loading articles with pop-ups.
     form.Timer1->SetEnabled(false);
@@ -97,7 +97,7 @@ TEST_F(PopupCloserTest, OnlyTheChannelWindowTakingTheFocusFromTheMainWindowRunsA
     ASSERT_TRUE(WaitFor([&] { return QtBrowser(form.WebBrowser1).Document().has_value(); }, 30000));
     Pump(500);
     QWidget* main_window = WindowOf(form);
-    QWidget* channel_window = WindowOf(*app::qivdownserver);
+    QWidget* channel_window = WindowOf(ChannelWindow());
     ForeignWindow popup(kit::AnsiToUtf8(app::PopupTitleMarker) + "pop/pic4.html");
     ASSERT_TRUE(popup.Open());
     // A window of the program that is no form: an error box, a pop-up.

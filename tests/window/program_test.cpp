@@ -4,10 +4,10 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
-#include "state/settings.h"
-#include "state/shared_state.h"
 #include "channel/qivdownserver.h"
 #include "newsbrowser/form1.h"
+#include "state/settings.h"
+#include "state/shared_state.h"
 #include "window/support/window_test.h"
 
 namespace window_testing {
@@ -17,7 +17,7 @@ class ProgramTest : public WindowTest {
   protected:
     ProgramTest() {
         StartProgram();
-        main_window = WindowOf(*app::Form1);
+        main_window = WindowOf(MainWindow());
     }
     // The widget the user sees at a point of the main window's client area.
     bool Shows(kit::TComponent* control, QPoint at) {
@@ -31,7 +31,7 @@ class ProgramTest : public WindowTest {
 };
 
 TEST_F(ProgramTest, MainWindowHasItsPlaceSizeCaptionAndSixVisibleRows) {
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     EXPECT_EQ(main_window->windowTitle(), "Form1xxxxx");
     EXPECT_EQ(main_window->geometry(), QRect(251, 16, 772, 697));
     EXPECT_EQ(main_window->minimumSize(), main_window->maximumSize()) << "fixed size";
@@ -66,7 +66,7 @@ TEST_F(ProgramTest, MainWindowHasItsPlaceSizeCaptionAndSixVisibleRows) {
 }
 
 TEST_F(ProgramTest, FirstLoadsAreTheFrontPageAndTheAdvertPage) {
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     const QUrl home = QUrl(QString::fromUtf8(app::settings::kNewsHomeUrl));
     const QUrl advert = QUrl(QString::fromUtf8(app::settings::kAdvertPageUrl));
     auto first_load = [&](controls::TWebBrowser* browser) {
@@ -91,9 +91,9 @@ TEST_F(ProgramTest, FirstLoadsAreTheFrontPageAndTheAdvertPage) {
 
     // The show's own screenshot, with the channel window out of the way: it
     // leaves the screen, the main window stays.
-    app::qivdownserver->Hide();
+    ChannelWindow().Hide();
     Pump(3000);
-    EXPECT_FALSE(WindowOf(*app::qivdownserver)->isVisible());
+    EXPECT_FALSE(WindowOf(ChannelWindow())->isVisible());
     EXPECT_TRUE(main_window->isVisible());
     Screenshot(main_window, "main_window");
     EXPECT_TRUE(platform().ErrorBoxes().empty()) << platform().ErrorBoxes().front().text;

@@ -93,7 +93,7 @@ TEST_P(RealPagesTest, ScrollsToItsEndAndTheShowMovesOn) {
     QElapsedTimer clock;
     clock.start();
     StartProgram();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     ASSERT_TRUE(HoldShowAfterStartup());
     form.page_size.lines = form.page_size.previous_lines = 1500;
     ScrollStatusLog log(form, clock);

@@ -44,7 +44,7 @@ TEST_F(ScrollPageTest, AComposedArticleScrollsByItselfToItsEnd) {
     QElapsedTimer clock;
     clock.start();
     StartProgram();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     auto& display = QtBrowser(form.WebBrowser2);
     // Only this article's road (the test sets its state as after a long page
     // once the start-up is over); a capture that finds Edit1 empty shows

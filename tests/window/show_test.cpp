@@ -42,7 +42,7 @@ class ShowTest : public WindowTest {
 
 TEST_F(ShowTest, LeftAloneItShowsTheHeadlinesThenArticlesInTurn) {
     StartProgram();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     ScrollStatusLog log(form, clock);
 
     const auto front = HttpGet(app::NewsHomeUrl);
@@ -106,7 +106,7 @@ TEST_F(ShowTest, LeftAloneItShowsTheHeadlinesThenArticlesInTurn) {
 // minutes, past the wait's time-out.
 TEST_F(ShowTest, AScrollPageCoveredByTheChannelWindowKeepsItsPace) {
     StartProgram();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     ScrollStatusLog log(form, clock);
     auto steps_since = [&](std::size_t first) {
         int steps = 0;
@@ -118,7 +118,7 @@ TEST_F(ShowTest, AScrollPageCoveredByTheChannelWindowKeepsItsPace) {
     ASSERT_TRUE(WaitFor([&] { return steps_since(0) > 0; }, 180000)) << "an article scrolls";
 
     QWidget* main_window = WindowOf(form);
-    QWidget* channel = WindowOf(*app::qivdownserver);
+    QWidget* channel = WindowOf(ChannelWindow());
     const QRect scroll_display(main_window->geometry().topLeft() + QPoint(19, 270),
                                QSize(734, 142));
     channel->show();
@@ -144,7 +144,7 @@ TEST_F(ShowTest, AScrollPageCoveredByTheChannelWindowKeepsItsPace) {
 TEST_F(ShowTest, AKilledRendererOfTheScrollDisplayComesBackAndTheNextArticleFollows) {
     kit::ResetShowStats();
     StartProgram();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     ScrollStatusLog log(form, clock);
     auto& display = QtBrowser(form.WebBrowser2);
     auto scrolling = [&] {

@@ -64,7 +64,7 @@ TEST_P(Utf8PortalTest, TitlesTickerAndScrollPageInThePortalsCharacters) {
     app::UseAddresses(front, app::settings::kAdvertPageUrl, app::settings::kChannelPageUrl,
                       app::settings::kPopupTitleMarker);
     StartProgram();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
 
     // The ticker page, as its view shows it, holds every title.
     auto& ticker = QtBrowser(form.WebBrowser3);
@@ -133,7 +133,7 @@ std::vector<std::string> Items(const std::string& page) {
 // sent.
 TEST_F(Utf8PortalTest, AGbkPortalsFilesStayByteForByte) {
     StartProgram();
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     ASSERT_TRUE(WaitFor([&] { return Logged("article shown: "); }, 120000));
     const auto article =
         HttpGet(QtBrowser(form.WebBrowser1).View()->url().toString().toStdString());

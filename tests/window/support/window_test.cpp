@@ -24,8 +24,7 @@ WindowTest::WindowTest() : context_{.movie_folder = std::filesystem::current_pat
 WindowTest::~WindowTest() {
     // The forms go first (their browsers with them), then pop-ups and windows.
     application_.reset();
-    app::Form1 = nullptr;
-    app::qivdownserver = nullptr;
+    windows_ = {};
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (dynamic_cast<platform::qt::web::PopupWindow*>(widget))
             widget->close();  // deletes itself
@@ -49,12 +48,13 @@ void WindowTest::StartPortal() {
 
 void WindowTest::StartProgram() {
     portal_.emplace(PortalServer::OnDefaultPorts());
-    application().CreateForm(app::Form1);
-    application().CreateForm(app::qivdownserver, context_);
+    application().CreateForm(windows_.main);
+    application().CreateForm(windows_.channel, context_);
+    windows_.main->UseChannelWindow(*windows_.channel);
 }
 
 bool WindowTest::HoldShowAfterStartup() {
-    TForm1& form = *app::Form1;
+    TForm1& form = MainWindow();
     form.Timer1->SetEnabled(false);
     form.Timer2->SetEnabled(false);
     const bool loaded = WaitFor(

@@ -82,10 +82,14 @@ class WindowTest : public ::testing::Test {
     // The show's context as start-up makes it; its movie folder is the
     // scratch current directory.
     app::ShowContext& Context() { return context_; }
+    // The windows StartProgram made, as start-up makes them.
+    TForm1& MainWindow() { return *windows_.main; }
+    Tqivdownserver& ChannelWindow() { return *windows_.channel; }
 
   private:
     testing_support::ScratchDir scratch_;
     app::ShowContext context_;
+    app::ShowWindows windows_;
     std::unique_ptr<platform::qt::QtPlatform> platform_;
     std::unique_ptr<kit::TApplication> application_;
     std::optional<PortalServer> portal_;
