@@ -1,8 +1,6 @@
 #include "forms/builder.h"
 
-#include "controls/real_audio.h"
-#include "controls/shockwave_flash.h"
-#include "controls/web_browser.h"
+#include "controls/control_factory.h"
 #include "kit/application.h"
 #include "kit/list_controls.h"
 #include "kit/std_controls.h"
@@ -22,7 +20,7 @@ kit::TComponent& CreateComponent(kit::TForm& form, const ControlLayout& layout) 
     if (kind == "TPanel") return *form.Add<kit::TPanel>(name);
     if (kind == "TLabel") return *form.Add<kit::TLabel>(name);
     if (kind == "TTimer") return *form.Add<kit::TTimer>(name);
-    kit::Platform& platform = kit::CurrentPlatform();
+    controls::ControlFactory& platform = controls::FactoryOf(kit::CurrentPlatform());
     if (kind == "TWebBrowser") return *form.Adopt(platform.CreateWebBrowser(&form, name));
     if (kind == "TShockwaveFlash") return *form.Adopt(platform.CreateShockwaveFlash(&form, name));
     if (kind == "TRealAudio") return *form.Adopt(platform.CreateRealAudio(&form, name));

@@ -1,6 +1,6 @@
 // The seam between the forms and the machine they run on: time, windows,
-// message boxes, the desktop's top-level windows and the factories of the
-// browser and player controls. The Qt platform and the simulator implement it.
+// message boxes and the desktop's top-level windows. The Qt platform and the
+// simulator implement it (and the controls' factories, controls/control_factory.h).
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,6 @@
 #include <vector>
 
 #include "kit/text.h"
-
-namespace controls {
-class TWebBrowser;
-class TShockwaveFlash;
-class TRealAudio;
-}  // namespace controls
 
 namespace kit {
 
@@ -25,7 +19,7 @@ class TForm;
 using WindowId = std::uint64_t;
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Milliseconds since the platform started (virtual time in the simulator).
@@ -55,11 +49,6 @@ public:
     virtual void SendCloseCommand(WindowId window) = 0;
     // True when the window is one of this program's own forms.
     virtual bool IsOwnWindow(WindowId window) = 0;
-
-    virtual std::unique_ptr<controls::TWebBrowser> CreateWebBrowser(TForm* owner, Text name) = 0;
-    virtual std::unique_ptr<controls::TShockwaveFlash> CreateShockwaveFlash(TForm* owner,
-                                                                            Text name) = 0;
-    virtual std::unique_ptr<controls::TRealAudio> CreateRealAudio(TForm* owner, Text name) = 0;
 };
 
 }  // namespace kit

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Fails when an #include runs upward: every folder of the program includes
-only from itself and from the layers below it.
+"""Fails when an #include runs upward, or when a file names a type of a
+higher layer without including it (a forward declaration, a qualified name):
+every folder of the program includes and names only itself and the layers
+below it.
 
   5  app/                      the program's entry and its settings
   4  newsbrowser/              the main window (shows and hides the channel)
@@ -13,6 +15,9 @@ only from itself and from the layers below it.
 
 Folders of one layer do not include each other, the two platforms neither.
 Tests and benchmarks sit on top and may include anything.
+
+A folder's names are its namespace and the classes it keeps global (the two
+windows); comments and string literals do not count.
 """
 
 import os
@@ -29,6 +34,44 @@ LAYERS = {
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
+# The names only a folder (and those above it) may use. state/ shares app::
+# with app/, so app/ is known by nothing but its includes.
+NAMESPACES = {
+    "kit": "kit",
+    "controls": "controls",
+    "forms": "forms",
+    "platform/qt": "platform::qt",
+    "platform/sim": "platform::sim",
+    "channel": "channel",
+    "newsbrowser": "newsbrowser",
+}
+GLOBAL_CLASSES = {
+    "channel": ["Tqivdownserver"],
+    "newsbrowser": ["TForm1"],
+}
+COMMENT_OR_STRING = re.compile(
+    r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def blank_comments_and_strings(text):
+    """The text with its comments and literals blanked, line breaks kept."""
+    return COMMENT_OR_STRING.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def name_patterns():
+    """(folder, compiled pattern) for every folder that owns names."""
+    patterns = []
+    for folder in LAYERS:
+        alternatives = []
+        if folder in NAMESPACES:
+            space = re.escape(NAMESPACES[folder]).replace("::", r"\s*::\s*")
+            alternatives.append(r"(?<![\w:])" + space + r"\s*::")
+            alternatives.append(r"\bnamespace\s+" + space + r"\b")
+        alternatives += [r"\b" + name + r"\b" for name in GLOBAL_CLASSES.get(folder, [])]
+        if alternatives:
+            patterns.append((folder, re.compile("|".join(alternatives))))
+    return patterns
+
 
 def folder_of(include):
     """The folder of LAYERS an include path names, or None."""
@@ -43,6 +86,7 @@ def folder_of(include):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     faults = []
+    patterns = name_patterns()
     for folder, layer in LAYERS.items():
         for path, _, files in os.walk(os.path.join(root, folder)):
             for name in files:
@@ -59,6 +103,16 @@ def main():
                         line = text.count("\n", 0, match.start()) + 1
                         faults.append(f"{os.path.relpath(file, root)}:{line}: {folder}/ "
                                       f"(layer {layer}) includes {target}/ (layer {LAYERS[target]})")
+                code = blank_comments_and_strings(text)
+                for target, pattern in patterns:
+                    if target == folder or LAYERS[target] < layer:
+                        continue
+                    for match in pattern.finditer(code):
+                        line = code.count("\n", 0, match.start()) + 1
+                        faults.append(f"{os.path.relpath(file, root)}:{line}: {folder}/ "
+                                      f"(layer {layer}) names {match.group(0).strip()} of "
+                                      f"{target}/ (layer {LAYERS[target]})")
+                        break
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/control_factory.h"
 #include "kit/component.h"
 #include "kit/log_file.h"
 #include "kit/platform.h"
@@ -51,7 +52,7 @@ struct QtPlatformOptions {
     std::string log_file;
 };
 
-class QtPlatform : public Platform {
+class QtPlatform : public Platform, public controls::ControlFactory {
   public:
     explicit QtPlatform(QtPlatformOptions options = {});
     ~QtPlatform() override;

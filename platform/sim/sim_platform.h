@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/control_factory.h"
 #include "kit/component.h"
 #include "kit/platform.h"
 
@@ -32,7 +33,7 @@ struct MessageBoxRecord {
     std::int64_t at_ms;
 };
 
-class SimPlatform : public Platform {
+class SimPlatform : public Platform, public controls::ControlFactory {
   public:
     SimPlatform();
     ~SimPlatform() override;

@@ -382,9 +382,9 @@ class CoveredBrowserForm : public kit::TForm {
   public:
     CoveredBrowserForm() : TForm("CoveredBrowserForm") {
         SetBounds({60, 60, 700, 500});
-        below = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "Below"));
+        below = Adopt(controls::FactoryOf(kit::CurrentPlatform()).CreateWebBrowser(this, "Below"));
         below->SetBounds({50, 50, 300, 200});
-        above = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "Above"));
+        above = Adopt(controls::FactoryOf(kit::CurrentPlatform()).CreateWebBrowser(this, "Above"));
         above->SetBounds({0, 0, 700, 500});
         below->OnDocumentComplete = [this](kit::TObject*, const kit::WideText&) { ++completes; };
     }

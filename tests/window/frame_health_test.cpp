@@ -48,9 +48,11 @@ class TwoViewsForm : public kit::TForm {
     TwoViewsForm() : TForm("TwoViewsForm") {
         SetBounds({60, 60, 800, 400});
         SetCaption("two views");
-        scroll = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "WebBrowser2"));
+        scroll = Adopt(
+            controls::FactoryOf(kit::CurrentPlatform()).CreateWebBrowser(this, "WebBrowser2"));
         scroll->SetBounds({0, 0, 400, 400});
-        ticker = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "WebBrowser3"));
+        ticker = Adopt(
+            controls::FactoryOf(kit::CurrentPlatform()).CreateWebBrowser(this, "WebBrowser3"));
         ticker->SetBounds({400, 0, 400, 400});
     }
     controls::TWebBrowser* scroll;

@@ -16,7 +16,8 @@ class TickerForm : public kit::TForm {
   public:
     TickerForm() : TForm("TickerForm") {
         SetBounds({60, 60, 734, 211});  // WebBrowser3's size
-        browser = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "WebBrowser3"));
+        browser = Adopt(
+            controls::FactoryOf(kit::CurrentPlatform()).CreateWebBrowser(this, "WebBrowser3"));
         browser->SetBounds({0, 0, 734, 211});
         browser->OnStatusTextChange = [this](kit::TObject*, const kit::WideText& text) {
             last_status = kit::AnsiToUtf8(kit::FromWide(text));

@@ -24,7 +24,8 @@ class BrowserForm : public kit::TForm {
   public:
     BrowserForm() : TForm("HostileForm") {
         SetBounds({60, 60, 600, 400});
-        browser = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "WebBrowser1"));
+        browser = Adopt(
+            controls::FactoryOf(kit::CurrentPlatform()).CreateWebBrowser(this, "WebBrowser1"));
         browser->SetBounds({0, 0, 600, 400});
         browser->OnDocumentComplete = [this](kit::TObject*, const kit::WideText&) { ++completes; };
     }

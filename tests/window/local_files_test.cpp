@@ -154,7 +154,8 @@ class LocalPageForm : public kit::TForm {
   public:
     LocalPageForm() : TForm("LocalPageForm") {
         SetBounds({60, 60, 600, 400});
-        browser = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "WebBrowser2"));
+        browser = Adopt(
+            controls::FactoryOf(kit::CurrentPlatform()).CreateWebBrowser(this, "WebBrowser2"));
         browser->SetBounds({0, 0, 600, 400});
         browser->OnDocumentComplete = [this](kit::TObject*, const kit::WideText&) { ++completes; };
     }

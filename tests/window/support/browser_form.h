@@ -17,7 +17,8 @@ class BrowserForm : public kit::TForm {
     BrowserForm() : TForm("BrowserForm") {
         SetBounds({60, 60, 700, 500});
         SetCaption("browser test");
-        browser = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "WebBrowser1"));
+        browser = Adopt(
+            controls::FactoryOf(kit::CurrentPlatform()).CreateWebBrowser(this, "WebBrowser1"));
         browser->SetBounds({0, 0, 700, 500});
         browser->OnStatusTextChange = [this](kit::TObject*, const kit::WideText& text) {
             statuses.push_back(Utf8(text));
