@@ -32,7 +32,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/web/web_setup.h"
 #include "state/settings.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace {
 
@@ -138,7 +138,6 @@ int main(int argc, char* argv[]) {
     for (bool first = true;; first = false) {
         if (!keeper.WithinHours() && !keeper.SleepOutsideHours()) break;
         keeper.ShowStarts();
-        if (!first) app::ResetSharedState();  // a later run starts afresh
         app::RunProgram(platform, context, windows, notes);
         notes.clear();
         if (!keeper.LeftHours()) break;  // ended by its user or a signal

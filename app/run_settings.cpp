@@ -18,7 +18,7 @@
 #include "kit/log_file.h"
 #include "kit/log_line.h"
 #include "state/settings.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace app {
 
@@ -378,7 +378,7 @@ std::string HelpText(const LoadedSettings& loaded, std::string_view version) {
 }
 
 std::string ApplySettings(const Settings& settings, ShowContext& context) {
-    UseAddresses(settings[Setting::NewsHomeUrl], settings[Setting::AdvertPageUrl],
+    UseAddresses(context, settings[Setting::NewsHomeUrl], settings[Setting::AdvertPageUrl],
                  settings[Setting::ChannelPageUrl], settings[Setting::PopupTitleMarker]);
     if (!settings[Setting::DriveRoot].empty()) kit::SetDriveRoot(settings[Setting::DriveRoot]);
     std::error_code ec;

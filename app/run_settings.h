@@ -91,9 +91,9 @@ LoadedSettings LoadSettings(const SettingsSources& sources);
 std::string HelpText(const LoadedSettings& loaded, std::string_view version);
 
 // Puts the settings to work before the windows are made: the four addresses
-// into the shared state, the drive root into the file layer, the movie folder
-// (else the current directory) into the show's context, the screenshot folder
-// made. Returns an error line, empty when all went well.
+// and the movie folder (else the current directory) into the show's context,
+// the drive root into the file layer, the screenshot folder made. Returns an error line, empty when
+// all went well.
 std::string ApplySettings(const Settings& settings, ShowContext& context);
 
 }  // namespace app

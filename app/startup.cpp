@@ -7,13 +7,13 @@
 
 namespace app {
 
-int RunProgram(kit::Platform& platform, const ShowContext& context, ShowWindows& windows,
+int RunProgram(kit::Platform& platform, ShowContext& context, ShowWindows& windows,
                const std::vector<std::string>& notes) {
     kit::TApplication application(platform);
     for (const std::string& note : notes) kit::Log("settings: " + note);
     try {
         application.Initialize();
-        application.CreateForm(windows.main);
+        application.CreateForm(windows.main, context);
         application.CreateForm(windows.channel, context);
         windows.main->UseChannelWindow(*windows.channel);
         application.Run();

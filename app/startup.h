@@ -14,7 +14,7 @@ namespace app {
 // Returns the exit code (always 0). Both windows get the context, the main
 // window the channel window; windows holds them while they exist. notes go to
 // the log first (the settings' warnings, read before the log existed).
-int RunProgram(kit::Platform& platform, const ShowContext& context, ShowWindows& windows,
+int RunProgram(kit::Platform& platform, ShowContext& context, ShowWindows& windows,
                const std::vector<std::string>& notes = {});
 
 }  // namespace app

@@ -4,7 +4,7 @@
 
 #include "kit/files.h"
 #include "platform/sim/sim_web.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace bench {
 
@@ -18,10 +18,9 @@ BenchShow::BenchShow()
                ("newstv-bench-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(scratch_);
     kit::SetDriveRoot(scratch_ / "drives");
-    app::ResetSharedState();
     application_ = std::make_unique<kit::TApplication>(sim_);
     application_->Initialize();
-    application_->CreateForm(form_);
+    application_->CreateForm(form_, context_);
     for (kit::TTimer* timer : {form_->Timer1, form_->Timer2, form_->Timer3, form_->Timer4}) {
         timer->SetEnabled(false);
     }

@@ -8,6 +8,7 @@
 #include "kit/application.h"
 #include "newsbrowser/form1.h"
 #include "platform/sim/sim_platform.h"
+#include "state/show_context.h"
 
 namespace bench {
 
@@ -25,6 +26,7 @@ class BenchShow {
     BenchShow();
     std::filesystem::path scratch_;
     platform::sim::SimPlatform sim_;
+    app::ShowContext context_;
     std::unique_ptr<kit::TApplication> application_;
     TForm1* form_ = nullptr;
 };

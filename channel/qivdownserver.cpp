@@ -29,8 +29,8 @@ const forms::HandlerTable<Tqivdownserver>& Handlers() {
 
 }  // namespace
 
-Tqivdownserver::Tqivdownserver(const app::ShowContext& context)
-    : kit::TForm("qivdownserver"), folder_(context.movie_folder) {
+Tqivdownserver::Tqivdownserver(app::ShowContext& context)
+    : kit::TForm("qivdownserver"), context_(context), folder_(context.movie_folder) {
     const auto& layout = forms::QivdownserverLayout();
     forms::BuildComponents(*this, layout);
     using forms::Component;

@@ -20,7 +20,7 @@
 class Tqivdownserver : public kit::TForm {
   public:
     // The context is start-up's and outlives the window.
-    explicit Tqivdownserver(const app::ShowContext& context);
+    explicit Tqivdownserver(app::ShowContext& context);
 
     kit::TLabel* Label1;
     controls::TWebBrowser* WebBrowser2;
@@ -92,6 +92,7 @@ class Tqivdownserver : public kit::TForm {
     // The request file in the movie folder.
     kit::Text RequestFile() const { return folder_.PathOf(channel::QueueFile); }
 
+    app::ShowContext& context_;
     const channel::MovieFolder folder_;
     // The request being served.
     kit::Text download_address_;

@@ -10,7 +10,7 @@
 #include "kit/application.h"
 #include "kit/files.h"
 #include "kit/show_log.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ void Tqivdownserver::Button1Click(kit::TObject* /*Sender*/) {
 
 void Tqivdownserver::StartDownload() {
     download_in_flight_ = true;
-    downloader().Navigate(app::ToUrlBuffer(download_address_));
+    downloader().Navigate(app::ToUrlBuffer(context_, download_address_));
 }
 
 void Tqivdownserver::WebBrowser1DocumentComplete(kit::TObject* /*Sender*/,
@@ -158,7 +158,7 @@ void Tqivdownserver::StoreDownload() {
         kit::Log("channel: " + Utf8(stored) + " exists already; kept as it is");
     } else {
         std::string why;
-        if (!downloader().SaveDocument(app::ToUrlBuffer(folder_.PathOf(stored)), &why)) {
+        if (!downloader().SaveDocument(app::ToUrlBuffer(context_, folder_.PathOf(stored)), &why)) {
             StoreFailed(stored, why);
             return;
         }

@@ -4,14 +4,14 @@
 #include "channel/qivdownserver.h"
 #include "kit/application.h"
 #include "kit/files.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 void Tqivdownserver::FormCreate(kit::TObject* /*Sender*/) {
     OpenChannel();
 }
 
 void Tqivdownserver::OpenChannel() {
-    channel_page().Navigate(app::ToUrlBuffer(app::ChannelPageUrl));
+    channel_page().Navigate(app::ToUrlBuffer(context_, context_.ChannelPageUrl));
 
     // A request waiting from before is started before the playlist is built;
     // one still being written is left for the poll.

@@ -2,7 +2,7 @@
 #include "channel/qivdownserver.h"
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 void TForm1::WebBrowser4DocumentComplete(TObject* /*Sender*/, const WideText& /*URL*/) {
     StoreAdvertCopy();
@@ -11,7 +11,7 @@ void TForm1::WebBrowser4DocumentComplete(TObject* /*Sender*/, const WideText& /*
 void TForm1::StoreAdvertCopy() {
     const Text path = "c:\\myad.dat";
     if (kit::FileExists(path)) kit::DeleteFile(path);
-    advert_strip().SaveDocument(app::ToUrlBuffer(path));
+    advert_strip().SaveDocument(app::ToUrlBuffer(context_, path));
 }
 
 // Both side panels are bound here.

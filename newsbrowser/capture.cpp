@@ -6,7 +6,7 @@
 #include "newsbrowser/page_split.h"
 #include "newsbrowser/page_text.h"
 #include "newsbrowser/show_texts.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*
 
 void TForm1::CapturePage() {
     if (kit::FileExists(kPageFile)) kit::DeleteFile(kPageFile);
-    loader().SaveDocument(app::ToUrlBuffer(kPageFile));
+    loader().SaveDocument(app::ToUrlBuffer(context_, kPageFile));
     // One read serves the page's lines and the rebuild: the lines, the size, and the
     // whole page in a buffer of its own for this capture (the previous
     // capture's buffer goes), whatever its size.
@@ -80,13 +80,14 @@ void TForm1::CapturePage() {
     }
 
     const Text& address = address_line().GetText();
-    const bool show = address != app::NewsHomeUrl && !address.empty() &&
+    const bool show = address != context_.NewsHomeUrl && !address.empty() &&
                       page_size.previous_lines == page_size.lines && page_size.lines > 1000;
     if (show) {
         scroll_display().Stop();
         // The article's pictures and style sheets are named relative to its
         // own address, not to the scroll file's folder.
-        scroll_display().NavigateToCopyOf(app::ToUrlBuffer(kScrollFile), loader().LocationURL());
+        scroll_display().NavigateToCopyOf(app::ToUrlBuffer(context_, kScrollFile),
+                                          loader().LocationURL());
         notes_.Shown(loader_address_, page_lines().Items().Count());
         // A page that arrives within one tick of the cycle's step would
         // otherwise be passed over at once: the scroll page's loading texts
@@ -101,8 +102,8 @@ void TForm1::CapturePage() {
     // The address line is written by every browser's status texts: an advert
     // that sets its status to the front page's address must not turn each
     // capture into a headline pass. The page must be the front page itself.
-    const bool names_front_page = address_line().GetText() == app::NewsHomeUrl;
-    const bool front_page = names_front_page && loader_address_ == app::NewsHomeUrl;
+    const bool names_front_page = address_line().GetText() == context_.NewsHomeUrl;
+    const bool front_page = names_front_page && loader_address_ == context_.NewsHomeUrl;
     if (names_front_page && !front_page) {
         kit::Log("capture: the address line names the front page, but the page captured is " +
                  kit::AnsiToUtf8(loader_address_) + "; no headline pass");
@@ -126,7 +127,7 @@ void TForm1::NoteUnusedPage(std::size_t bytes, bool shown, bool extraction_start
         return;
     }
     if (shown || extraction_started) return;
-    if (loader_address_ == app::NewsHomeUrl) {
+    if (loader_address_ == context_.NewsHomeUrl) {
         if (lines <= 1000) {
             notes_.TooShort(loader_address_,
                             "front page of " + size +
@@ -135,7 +136,7 @@ void TForm1::NoteUnusedPage(std::size_t bytes, bool shown, bool extraction_start
         return;
     }
     const Text& address = address_line().GetText();
-    if (address.empty() || address == app::NewsHomeUrl) return;
+    if (address.empty() || address == context_.NewsHomeUrl) return;
     notes_.TooShort(loader_address_,
                     size + ": not shown while the page-size monitor's last sample (" +
                         std::to_string(page_size.lines) + " lines) is 1000 or fewer");

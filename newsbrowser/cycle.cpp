@@ -3,7 +3,7 @@
 #include "newsbrowser/form1.h"
 #include "newsbrowser/popup_pass.h"
 #include "newsbrowser/show_texts.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void TForm1::OpenInLoaderInstead(bool& cancel) {
     loader().Stop();
     scroll_display().Stop();
     loader_address_ = address;
-    loader().Navigate(app::ToUrlBuffer(address));
+    loader().Navigate(app::ToUrlBuffer(context_, address));
 }
 
 void TForm1::Timer1Timer(TObject* /*Sender*/) {
@@ -114,7 +114,7 @@ void TForm1::Panel1Click(TObject* /*Sender*/) {
 }
 
 void TForm1::StartAutoBrowsing() {
-    RunPopupPass();
+    RunPopupPass(context_.PopupTitleMarker);
     monitor_timer().SetEnabled(false);
     sample_timer().SetEnabled(false);
     cycle_timer().SetEnabled(true);

@@ -3,7 +3,7 @@
 
 #include "forms/builder.h"
 #include "forms/templates.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ const forms::HandlerTable<TForm1>& Handlers() {
 
 }  // namespace
 
-TForm1::TForm1() : kit::TForm("Form1") {
+TForm1::TForm1(app::ShowContext& context) : kit::TForm("Form1"), context_(context) {
     const auto& layout = forms::Form1Layout();
     forms::BuildComponents(*this, layout);
     using forms::Component;
@@ -77,8 +77,8 @@ TForm1::TForm1() : kit::TForm("Form1") {
 
     // What the form file stores beyond the layout: the start address and
     // the two templates.
-    address_line().SetText(app::NewsHomeUrl);
-    title_line().SetText(app::NewsHomeUrl);
+    address_line().SetText(context_.NewsHomeUrl);
+    title_line().SetText(context_.NewsHomeUrl);
     LoadTemplates();
 
     // Beyond the stored form: the show's own guards, with timers of their own.
@@ -97,7 +97,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
 void TForm1::LoadStartPages() {
     LoadAddressLine();
     advert_strip().Stop();
-    advert_strip().Navigate(app::ToUrlBuffer(app::AdvertPageUrl));
+    advert_strip().Navigate(app::ToUrlBuffer(context_, context_.AdvertPageUrl));
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {
@@ -114,7 +114,7 @@ void TForm1::LoadAddressLine() {
 void TForm1::NavigateLoader(const Text& address) {
     loader().Stop();
     loader_address_ = address;
-    loader().Navigate(app::ToUrlBuffer(address));
+    loader().Navigate(app::ToUrlBuffer(context_, address));
 }
 
 void TForm1::LoadTemplates() {

@@ -17,6 +17,7 @@
 #include "newsbrowser/article_notes.h"
 #include "newsbrowser/front_page_retry.h"
 #include "newsbrowser/show_watchdog.h"
+#include "state/show_context.h"
 
 class Tqivdownserver;
 
@@ -26,7 +27,8 @@ using kit::WideText;
 
 class TForm1 : public kit::TForm {
   public:
-    TForm1();
+    // The context is start-up's and outlives the window.
+    explicit TForm1(app::ShowContext& context);
 
     // The channel window the side bars show and hide, handed over once both
     // exist.
@@ -162,6 +164,7 @@ class TForm1 : public kit::TForm {
     // Logs why a captured page is not used.
     void NoteUnusedPage(std::size_t bytes, bool shown, bool extraction_started);
 
+    app::ShowContext& context_;
     Tqivdownserver* channel_window_ = nullptr;
     Text loader_address_;  // where the loader was sent last
     // The encoding of page_lines(): the GBK family or UTF-8.

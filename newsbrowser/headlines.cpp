@@ -9,7 +9,7 @@
 #include "newsbrowser/headline_page.h"
 #include "newsbrowser/popup_pass.h"
 #include "newsbrowser/show_texts.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace {
 
@@ -84,10 +84,10 @@ void TForm1::ExtractHeadlines() {
         kit::Log("headline page not written: " + error.Message());
     }
     SetCaption(show_texts::StartBrowsing());
-    RunPopupPass();
+    RunPopupPass(context_.PopupTitleMarker);
     kit::CurrentPlatform().Sleep(3000);
     headline_page().Stop();
-    headline_page().Navigate(app::ToUrlBuffer(kHeadlinePageFile));
+    headline_page().Navigate(app::ToUrlBuffer(context_, kHeadlinePageFile));
     try {
         advert_copy().Items().LoadFromFile(kAdvertCopyFile);
     } catch (const kit::EFOpenError& error) {

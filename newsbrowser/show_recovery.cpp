@@ -4,7 +4,7 @@
 #include "kit/show_log.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/show_texts.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace {
 
@@ -21,12 +21,12 @@ void TForm1::LoaderLoadFailed() {
     // Before the first extraction there is no show yet: it needs the front
     // page, whatever load failed.
     if (playlist().Items().Count() == 0) {
-        const std::string failed = loader_address_ == app::NewsHomeUrl
+        const std::string failed = loader_address_ == context_.NewsHomeUrl
                                        ? why
                                        : kit::AnsiToUtf8(loader_address_) + ": " + why;
         kit::NoteShow(kit::ShowEvent::EntryPassedOver,
-                      "front page " + kit::AnsiToUtf8(app::NewsHomeUrl) + " not loaded (" + failed +
-                          "); loading it again in " +
+                      "front page " + kit::AnsiToUtf8(context_.NewsHomeUrl) + " not loaded (" +
+                          failed + "); loading it again in " +
                           std::to_string(newsbrowser::kFrontPageRetryMs / 1000) + " s",
                       "load-failed");
         front_page_retry_->LoadFailed();
@@ -68,8 +68,8 @@ void TForm1::PassOverEntry(const std::string& reason, const std::string& why) {
 
 void TForm1::ReloadFrontPage() {
     if (playlist().Items().Count() > 0) return;  // the show started meanwhile
-    kit::Log("show: loading the front page again: " + kit::AnsiToUtf8(app::NewsHomeUrl));
+    kit::Log("show: loading the front page again: " + kit::AnsiToUtf8(context_.NewsHomeUrl));
     // The address line is left alone: as at start-up, the page-size monitor starts the
     // show once the page has arrived.
-    NavigateLoader(app::NewsHomeUrl);
+    NavigateLoader(context_.NewsHomeUrl);
 }

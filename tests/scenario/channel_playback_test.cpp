@@ -26,7 +26,7 @@ TEST_F(ChannelPlayback, StartWithoutMoviesOrRequestShowsTheEmptyChannel) {
     EXPECT_FALSE(flash().Visible());
     EXPECT_EQ(real().Source(), "");
     EXPECT_EQ(real().ControlsText(), "ImageWindow");
-    EXPECT_EQ(channel_browser("WebBrowser2").Navigations().at(0).address, app::ChannelPageUrl);
+    EXPECT_EQ(channel_browser("WebBrowser2").Navigations().at(0).address, context_.ChannelPageUrl);
 
     // The first tick finds the empty playlist and switches the cycle off.
     EXPECT_TRUE(channel().Timer14->Enabled());

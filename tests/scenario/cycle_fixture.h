@@ -69,16 +69,16 @@ class MainWindowShow : public testing_support::SimShow {
         sim().RunFor(100);
     }
     void ScriptStartPages() {
-        if (!web().Find(app::NewsHomeUrl)) {
+        if (!web().Find(context_.NewsHomeUrl)) {
             platform::sim::SimPage front;
             front.never_finishes = true;
-            web().AddPage(app::NewsHomeUrl, front);
+            web().AddPage(context_.NewsHomeUrl, front);
         }
-        if (!web().Find(app::AdvertPageUrl)) {
+        if (!web().Find(context_.AdvertPageUrl)) {
             platform::sim::SimPage advert;
             advert.bytes = "<html><body>advert</body></html>";
             advert.delay_ms = 30;
-            web().AddPage(app::AdvertPageUrl, advert);
+            web().AddPage(context_.AdvertPageUrl, advert);
         }
     }
     // A playlist of n entries that give no address.

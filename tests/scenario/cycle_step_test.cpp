@@ -202,7 +202,7 @@ TEST_F(CycleStep, Panel1BeforeTheMonitorFiredStopsTheMonitorForGood) {
     sim().RunFor(1000);  // one sample of 900 lines
     ASSERT_EQ(form1().page_size.lines, 900);
     form1().Timer4->SetEnabled(false);  // only the click's own pass may close it
-    const auto popup = sim().OpenForeignWindow(app::PopupTitleMarker + "ad.jpg");
+    const auto popup = sim().OpenForeignWindow(context_.PopupTitleMarker + "ad.jpg");
     form1().Button3->Click();  // off, as after a new-window request
     form1().Panel1->SetFontColor(kit::clBlack);
     form1().Edit3->SetText("ok...220/900");

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_web.h"
 #include "kit/application.h"
 #include "kit/files.h"
 #include "platform/sim/sim_platform.h"
+#include "platform/sim/sim_web.h"
 
 namespace demo_portal {
 
@@ -161,8 +161,8 @@ inline void PlayScrollPages(platform::sim::SimPlatform& sim) {
 class DemoPortalShow : public cycle_testing::MainWindowShow {
   protected:
     void SetUp() override {
-        portal_ = Load(web(), scratch_.Path() / "site", app::NewsHomeUrl, app::AdvertPageUrl,
-                       app::ChannelPageUrl, app::PopupTitleMarker);
+        portal_ = Load(web(), scratch_.Path() / "site", context_.NewsHomeUrl,
+                       context_.AdvertPageUrl, context_.ChannelPageUrl, context_.PopupTitleMarker);
         ASSERT_EQ(portal_.error, "");
         PlayScrollPages(sim());
     }

@@ -86,8 +86,8 @@ class FrontPageShow : public testing_support::SimShow {
     void StartShow(const std::string& front_page) {
         platform::sim::SimPage slow;
         slow.never_finishes = true;
-        web().AddPage(app::NewsHomeUrl, slow);
-        Script(app::AdvertPageUrl, "<html><body>advert</body></html>");
+        web().AddPage(context_.NewsHomeUrl, slow);
+        Script(context_.AdvertPageUrl, "<html><body>advert</body></html>");
         Start();
         form1().Timer1->SetEnabled(false);
         form1().Timer4->SetEnabled(false);
@@ -97,8 +97,8 @@ class FrontPageShow : public testing_support::SimShow {
         recorders_.push_back(std::make_unique<Recorder>(
             *form1().Edit1, kit::Prop::Text, [this] { return form1().Edit1->GetText(); }, log_,
             "Edit1: "));
-        Script(app::NewsHomeUrl, front_page);
-        form1().Edit1->SetText(app::NewsHomeUrl);
+        Script(context_.NewsHomeUrl, front_page);
+        form1().Edit1->SetText(context_.NewsHomeUrl);
         form1().Button1->Click();
     }
     bool HeadlinePageShown() {
@@ -116,7 +116,7 @@ class FrontPageShow : public testing_support::SimShow {
 TEST_F(FrontPageShow, TheFrontPageBecomesThePlaylistAndTheHeadlinePage) {
     const std::string front = FrontPage(3);
     StartShow(front);
-    const auto popup = sim().OpenForeignWindow(app::PopupTitleMarker + "ad.jpg");
+    const auto popup = sim().OpenForeignWindow(context_.PopupTitleMarker + "ad.jpg");
     ASSERT_TRUE(sim().RunUntil([&] { return HeadlinePageShown(); }, 10'000));
 
     // Captured: the page file, its lines, the scroll page written, not shown.
@@ -153,7 +153,7 @@ TEST_F(FrontPageShow, TheFrontPageBecomesThePlaylistAndTheHeadlinePage) {
     EXPECT_FALSE(sim().IsOpen(popup));
     const auto& trace = sim().Trace();
     const auto closed =
-        std::find(trace.begin(), trace.end(), "Close " + app::PopupTitleMarker + "ad.jpg");
+        std::find(trace.begin(), trace.end(), "Close " + context_.PopupTitleMarker + "ad.jpg");
     const auto sleep = std::find(trace.begin(), trace.end(), "Sleep 3000");
     const auto shown = std::find(trace.begin(), trace.end(), "WebBrowser3.Navigate c:\\autonews");
     EXPECT_LT(closed, sleep);

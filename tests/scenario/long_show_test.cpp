@@ -64,7 +64,7 @@ class LongShow : public demo_portal::DemoPortalShow {
         const auto& navigations = browser("WebBrowser1").Navigations();
         for (std::size_t i = from; i < navigations.size(); ++i) {
             const auto& address = navigations[i].address;
-            if (address == app::NewsHomeUrl) continue;
+            if (address == context_.NewsHomeUrl) continue;
             if (!visits.empty() && visits.back() == address) continue;
             visits.push_back(address);
         }

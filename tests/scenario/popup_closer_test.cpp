@@ -11,7 +11,7 @@ using cycle_testing::Gbk;
 
 class PopupCloser : public cycle_testing::MainWindowShow {
   protected:
-    const kit::Text& marker() { return app::PopupTitleMarker; }
+    const kit::Text& marker() { return context_.PopupTitleMarker; }
     // Runs one pass the way the window's own click does.
     void Pass() { form1().FormClick(&form1()); }
 };
@@ -116,8 +116,8 @@ TEST_F(PopupCloser, APopupOfTheLoaderIsClosedByTheNextTick) {
     // windows of their own, titled with their address.
     platform::sim::SimPage page;
     page.bytes = "<html><body>front</body></html>";
-    page.popups = {app::PopupTitleMarker + "float.html"};
-    web().AddPage(app::NewsHomeUrl, page);
+    page.popups = {context_.PopupTitleMarker + "float.html"};
+    web().AddPage(context_.NewsHomeUrl, page);
     StartQuiet();  // the page has loaded and its pop-up is open
     const auto windows = sim().TopLevelWindows();
     ASSERT_EQ(windows.size(), 2u);
@@ -184,7 +184,7 @@ TEST_F(PopupCloser, APassWithNothingToCloseChangesNothing) {
     StartBothQuiet();
     const auto notes = sim().OpenForeignWindow("Notes");
     const auto before = sim().TopLevelWindows();
-    RunPopupPass();
+    RunPopupPass(marker());
     EXPECT_EQ(sim().TopLevelWindows(), before);
     EXPECT_TRUE(sim().IsOpen(notes));
     EXPECT_TRUE(sim().ClosedWindows().empty());

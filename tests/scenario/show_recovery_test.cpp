@@ -17,7 +17,7 @@
 #include "newsbrowser/front_page_retry.h"
 #include "newsbrowser/show_texts.h"
 #include "newsbrowser/show_watchdog.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace {
 
@@ -162,13 +162,13 @@ TEST_F(ShowRecovery, AFailedArticleLoadIsPassedOverAtTheNextTick) {
 // The portal is down when the show starts: the front page is loaded again
 // every minute until it comes, and the show starts then.
 TEST_F(ShowRecovery, AFrontPageThatIsDownIsTriedEveryMinuteUntilItArrives) {
-    const auto front_page = *web().Find(app::NewsHomeUrl);
-    web().RemovePage(app::NewsHomeUrl);  // nobody answers
+    const auto front_page = *web().Find(context_.NewsHomeUrl);
+    web().RemovePage(context_.NewsHomeUrl);  // nobody answers
     Start();
     sim().RunFor(3 * kMinute + 10 * 1000);
     std::vector<std::int64_t> tries;
     for (const auto& nav : browser("WebBrowser1").Navigations()) {
-        EXPECT_EQ(nav.address, app::NewsHomeUrl);
+        EXPECT_EQ(nav.address, context_.NewsHomeUrl);
         tries.push_back(nav.at_ms);
     }
     ASSERT_EQ(tries.size(), 4u) << "at start, then after each failure";
@@ -182,14 +182,14 @@ TEST_F(ShowRecovery, AFrontPageThatIsDownIsTriedEveryMinuteUntilItArrives) {
 
     // The portal comes back: the next try brings the playlist, and the show
     // starts with the first article.
-    web().AddPage(app::NewsHomeUrl, front_page);
+    web().AddPage(context_.NewsHomeUrl, front_page);
     ASSERT_TRUE(sim().RunUntil(
         [] { return kit::CurrentShowStats().Count(kit::ShowEvent::ArticleShown) > 0; },
         3 * kMinute));
     EXPECT_EQ(form1().ListBox2->Items().Count(), static_cast<int>(portal_.articles.size()));
     auto home_loads = [this] {
         const auto loads = LoaderAddresses();
-        return std::count(loads.begin(), loads.end(), app::NewsHomeUrl);
+        return std::count(loads.begin(), loads.end(), context_.NewsHomeUrl);
     };
     EXPECT_EQ(home_loads(), 5);
     sim().RunFor(5 * kMinute);
@@ -366,7 +366,7 @@ TEST_F(ShowRecovery, AnAdvertNamingTheFrontPageRunsNoHeadlinePass) {
     const auto started = kit::CurrentShowStats().Count(kit::ShowEvent::ArticleStarted);
     auto& advert = browser("WebBrowser4");
     for (int i = 0; i < 20 * 60; ++i) {
-        sim().Post(500 * i, [&advert] { advert.Hover(app::NewsHomeUrl); });
+        sim().Post(500 * i, [this, &advert] { advert.Hover(context_.NewsHomeUrl); });
     }
     ASSERT_TRUE(sim().RunUntil(
         [&] {
@@ -498,12 +498,12 @@ TEST_F(ShowRecovery, AFrontPageOfAThousandLinesOrFewerIsNamedInTheLog) {
     platform::sim::SimPage front;
     front.bytes = page;
     front.delay_ms = 400;  // after the advert strip's texts replaced Edit1
-    web().AddPage(app::NewsHomeUrl, front);
+    web().AddPage(context_.NewsHomeUrl, front);
     Start();
     sim().RunFor(10 * 1000);
     const auto lines = LogWith("page too short");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(app::NewsHomeUrl + ": front page of 603 lines"), std::string::npos)
+    EXPECT_NE(lines[0].find(context_.NewsHomeUrl + ": front page of 603 lines"), std::string::npos)
         << lines[0];
     EXPECT_EQ(form1().ListBox2->Items().Count(), 0) << "the rule stays: the show does not start";
 }

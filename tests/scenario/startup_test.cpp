@@ -23,9 +23,9 @@ TEST_F(Startup, LoaderGoesToTheFrontPageBeforeTheAdvertStrip) {
     const auto calls = Only(sim().Trace(), "WebBrowser");
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[0], "WebBrowser1.Stop");
-    EXPECT_EQ(calls[1], "WebBrowser1.Navigate " + app::NewsHomeUrl);
+    EXPECT_EQ(calls[1], "WebBrowser1.Navigate " + context_.NewsHomeUrl);
     EXPECT_EQ(calls[2], "WebBrowser4.Stop");
-    EXPECT_EQ(calls[3], "WebBrowser4.Navigate " + app::AdvertPageUrl);
+    EXPECT_EQ(calls[3], "WebBrowser4.Navigate " + context_.AdvertPageUrl);
     EXPECT_EQ(form1().page_size.lines, 0);
     EXPECT_EQ(form1().page_size.previous_lines, 0);
     EXPECT_EQ(form1().Caption(), "Form1xxxxx");
@@ -71,7 +71,7 @@ TEST_F(Startup, LongAddressesReachTheBrowserWhole) {
         form1().Button1->Click();
         EXPECT_EQ(browser("WebBrowser1").Navigations().back().address, address);
     }
-    EXPECT_EQ(app::ToUrlBuffer(""), u"");
+    EXPECT_EQ(app::ToUrlBuffer(context_, ""), u"");
 }
 
 // A form whose creation handler fails after its first step.

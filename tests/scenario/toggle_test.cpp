@@ -98,7 +98,7 @@ class AdvertCopy : public cycle_testing::MainWindowShow {
         page.bytes = bytes;
         page.delay_ms = 30;
         page.frames = frames;
-        web().AddPage(app::AdvertPageUrl, page);
+        web().AddPage(context_.AdvertPageUrl, page);
     }
     long Saves() {
         return std::count(sim().Trace().begin(), sim().Trace().end(),
@@ -128,7 +128,7 @@ TEST_F(AdvertCopy, ACompletionWithoutADocumentLeavesNoStaleCopy) {
     kit::WriteFileBytes(kCopy, "left by an earlier run");
     platform::sim::SimPage page;
     page.never_finishes = true;
-    web().AddPage(app::AdvertPageUrl, page);
+    web().AddPage(context_.AdvertPageUrl, page);
     StartQuiet();
     form1().WebBrowser4DocumentComplete(form1().WebBrowser4, u"");
     EXPECT_FALSE(kit::FileExists(kCopy));

@@ -76,7 +76,7 @@ class Utf8Portal : public testing_support::SimShow, public testing::WithParamInt
             Serve(ArticleAddress(n), Article(meta(), n));
         platform::sim::SimPage advert;
         advert.bytes = "<html><body>advert</body></html>";
-        web().AddPage(app::AdvertPageUrl, advert);
+        web().AddPage(context_.AdvertPageUrl, advert);
         Start();
         demo_portal::PlayScrollPages(sim());
     }

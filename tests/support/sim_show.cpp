@@ -29,22 +29,19 @@ kit::Text Gbk(std::string_view utf8) {
     return kit::Utf8ToAnsi(utf8);
 }
 
-SimShow::SimShow()
-    : context_{.movie_folder = std::filesystem::current_path()},
-      sim_(std::make_unique<platform::sim::SimPlatform>()) {
-    app::ResetSharedState();
+SimShow::SimShow() : sim_(std::make_unique<platform::sim::SimPlatform>()) {
+    context_.movie_folder = std::filesystem::current_path();
 }
 
 SimShow::~SimShow() {
     application_.reset();
     windows_ = {};
-    app::ResetSharedState();
 }
 
 void SimShow::StartMainWindowOnly() {
     application_ = std::make_unique<kit::TApplication>(*sim_);
     application_->Initialize();
-    application_->CreateForm(windows_.main);
+    application_->CreateForm(windows_.main, context_);
 }
 
 void SimShow::Start() {

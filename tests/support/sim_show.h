@@ -15,7 +15,6 @@
 #include "platform/sim/sim_platform.h"
 #include "platform/sim/sim_players.h"
 #include "platform/sim/sim_web.h"
-#include "state/shared_state.h"
 #include "state/show_context.h"
 
 namespace testing_support {

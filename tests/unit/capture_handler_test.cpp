@@ -142,9 +142,9 @@ TEST_F(Capture, TheFrontPageStartsTheExtractionOnlyWhenRebuilt) {
     };
     for (const auto& c : cases) {
         const auto sleeps = sim().Sleeps().size();
-        Load(app::NewsHomeUrl, c.page);
+        Load(context_.NewsHomeUrl, c.page);
         EXPECT_EQ(sim().Sleeps().size() > sleeps, c.extracted) << c.name;  // its pause
-        EXPECT_EQ(form1().Edit1->GetText() != app::NewsHomeUrl, c.extracted) << c.name;
+        EXPECT_EQ(form1().Edit1->GetText() != context_.NewsHomeUrl, c.extracted) << c.name;
         EXPECT_EQ(kit::FileExists("c:\\autonews"), c.extracted) << c.name;
         EXPECT_EQ(ScrollNavigations(), 0u) << c.name;  // the front page is never shown
     }

@@ -16,11 +16,11 @@ TEST(Form1Layout, WindowControlsAndStacking) {
     ASSERT_EQ(form.controls.size(), 24u);
 
     // Stacking order as the form file lists it, bottom first.
-    const char* expected[] = {"ListBox6", "Button1", "Panel1", "ListBox5", "ListBox4",
-                              "Button3", "ListBox3", "ListBox2", "ListBox1", "WebBrowser1",
-                              "Button2", "Edit1", "Edit2", "WebBrowser2", "Edit3", "Edit4",
-                              "WebBrowser3", "WebBrowser4", "Panel2", "Panel3", "Timer1",
-                              "Timer2", "Timer3", "Timer4"};
+    const char* expected[] = {
+        "ListBox6", "Button1",     "Panel1",   "ListBox5",    "ListBox4",    "Button3",
+        "ListBox3", "ListBox2",    "ListBox1", "WebBrowser1", "Button2",     "Edit1",
+        "Edit2",    "WebBrowser2", "Edit3",    "Edit4",       "WebBrowser3", "WebBrowser4",
+        "Panel2",   "Panel3",      "Timer1",   "Timer2",      "Timer3",      "Timer4"};
     for (std::size_t i = 0; i < 24; ++i) EXPECT_STREQ(form.controls[i].name, expected[i]);
 }
 
@@ -28,8 +28,7 @@ TEST(Form1Layout, WindowControlsAndStacking) {
 // above them covers: each of these lies inside the client area.
 TEST(Form1Layout, VisibleRowsFromTopToBottom) {
     const auto& form = forms::Form1Layout();
-    const char* rows[] = {"WebBrowser4", "Edit2", "WebBrowser2", "Edit1", "WebBrowser3",
-                          "Panel1"};
+    const char* rows[] = {"WebBrowser4", "Edit2", "WebBrowser2", "Edit1", "WebBrowser3", "Panel1"};
     int previous_top = -1;
     for (const char* name : rows) {
         const auto* control = forms::FindControl(form, name);
@@ -54,8 +53,8 @@ TEST_F(Form1Model, ControlsCarryTheirStoredSettings) {
     ASSERT_EQ(f.Components().size(), 26u);
     EXPECT_EQ(f.Components()[24]->Name(), "ShowWatchdogTimer");
     EXPECT_EQ(f.Components()[25]->Name(), "FrontPageRetryTimer");
-    EXPECT_EQ(f.Edit1->GetText(), app::NewsHomeUrl);
-    EXPECT_EQ(f.Edit2->GetText(), app::NewsHomeUrl);
+    EXPECT_EQ(f.Edit1->GetText(), context_.NewsHomeUrl);
+    EXPECT_EQ(f.Edit2->GetText(), context_.NewsHomeUrl);
     EXPECT_EQ(f.Edit3->GetText(), "");
     EXPECT_EQ(f.Panel1->Caption(), Gbk("自动浏览"));
     EXPECT_EQ(f.Panel1->Font().color, kit::clBlue);
@@ -71,8 +70,10 @@ TEST_F(Form1Model, ControlsCarryTheirStoredSettings) {
         int interval;
         bool enabled;
     };
-    const TimerCase timers[] = {{f.Timer1, 400, true}, {f.Timer2, 1000, true},
-                                {f.Timer3, 999, false}, {f.Timer4, 500, true}};
+    const TimerCase timers[] = {{f.Timer1, 400, true},
+                                {f.Timer2, 1000, true},
+                                {f.Timer3, 999, false},
+                                {f.Timer4, 500, true}};
     for (const auto& t : timers) {
         EXPECT_EQ(t.timer->Interval(), t.interval) << t.timer->Name();
         EXPECT_EQ(t.timer->Enabled(), t.enabled) << t.timer->Name();

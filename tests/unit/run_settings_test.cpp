@@ -10,7 +10,7 @@
 #include "app/run_settings.h"
 #include "kit/files.h"
 #include "state/settings.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 #include "support/scoped_env.h"
 #include "support/sim_show.h"
 
@@ -23,11 +23,7 @@ using testing_support::ScopedEnv;
 
 class RunSettings : public ::testing::Test {
   protected:
-    ~RunSettings() override {
-        app::UseAddresses(app::settings::kNewsHomeUrl, app::settings::kAdvertPageUrl,
-                          app::settings::kChannelPageUrl, app::settings::kPopupTitleMarker);
-        kit::SetDriveRoot(scratch_.Path() / "drives");
-    }
+    ~RunSettings() override { kit::SetDriveRoot(scratch_.Path() / "drives"); }
 
     fs::path Dir(const std::string& name) {
         fs::create_directories(scratch_.Path() / name);
@@ -404,10 +400,10 @@ TEST_F(RunSettings, ApplyingHandsTheValuesToTheShow) {
     const fs::path before = fs::current_path();
     app::ShowContext context;
     ASSERT_EQ(app::ApplySettings(loaded.settings, context), "");
-    EXPECT_EQ(app::NewsHomeUrl, "http://cli.example");
-    EXPECT_EQ(app::AdvertPageUrl, "http://ads.example/index.html");
-    EXPECT_EQ(app::ChannelPageUrl, "http://ads.example/indexauto.html");
-    EXPECT_EQ(app::PopupTitleMarker, "http://img.example/");
+    EXPECT_EQ(context.NewsHomeUrl, "http://cli.example");
+    EXPECT_EQ(context.AdvertPageUrl, "http://ads.example/index.html");
+    EXPECT_EQ(context.ChannelPageUrl, "http://ads.example/indexauto.html");
+    EXPECT_EQ(context.PopupTitleMarker, "http://img.example/");
     EXPECT_EQ(kit::MapPath("c:\\news.dat"), drives / "c" / "news.dat");
     EXPECT_EQ(context.movie_folder, movies) << "the channel's folder";
     EXPECT_EQ(fs::current_path(), before) << "the process stays where it was started";

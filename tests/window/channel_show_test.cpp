@@ -22,7 +22,7 @@
 #include "newsbrowser/form1.h"
 #include "platform/qt/flash/flash_player.h"
 #include "platform/qt/media/real_audio_player.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 #include "window/channel_swf_bomb.h"
 #include "window/support/foreign_window.h"
 #include "window/support/window_test.h"

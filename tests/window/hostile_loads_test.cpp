@@ -12,7 +12,7 @@
 
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 #include "window/support/window_test.h"
 
 namespace window_testing {

@@ -16,7 +16,7 @@
 
 #include "newsbrowser/form1.h"
 #include "platform/qt/qt_messages.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
 

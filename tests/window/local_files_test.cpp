@@ -22,7 +22,7 @@
 #include "newsbrowser/form1.h"
 #include "platform/qt/factories.h"
 #include "platform/qt/flash/flash_player.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
 

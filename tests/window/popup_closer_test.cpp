@@ -14,7 +14,7 @@
 
 #include "channel/qivdownserver.h"
 #include "newsbrowser/form1.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 #include "window/support/window_test.h"
 
 #include "window/support/foreign_window.h"
@@ -37,7 +37,7 @@ class PopupCloserTest : public WindowTest {
 
 TEST_F(PopupCloserTest, AForeignWindowWithTheMarkerIsClosed) {
     ASSERT_TRUE(MainWindow().Timer4->Enabled());
-    const std::string title = kit::AnsiToUtf8(app::PopupTitleMarker) + "pop/pic1.html 图片";
+    const std::string title = kit::AnsiToUtf8(Context().PopupTitleMarker) + "pop/pic1.html 图片";
     QElapsedTimer clock;
     clock.start();
     ForeignWindow popup(title);
@@ -66,9 +66,9 @@ TEST_F(PopupCloserTest, TheProgramsOwnWindowsStayWhenTheirCaptionsCarryTheMarker
         },
         30000));
     Pump(1500);
-    const kit::Text caption = "Opening page " + app::PopupTitleMarker + "pop/pic2.html...";
+    const kit::Text caption = "Opening page " + Context().PopupTitleMarker + "pop/pic2.html...";
     form.SetCaption(caption);
-    ChannelWindow().SetCaption(app::PopupTitleMarker);
+    ChannelWindow().SetCaption(Context().PopupTitleMarker);
     WindowOf(ChannelWindow())->raise();
     WindowOf(form)->raise();
     Pump(2500);  // five passes of Timer4
@@ -80,7 +80,7 @@ TEST_F(PopupCloserTest, TheProgramsOwnWindowsStayWhenTheirCaptionsCarryTheMarker
     EXPECT_FALSE(application().Terminated());
 
     // And a foreign pop-up below them is still found and closed.
-    ForeignWindow popup(kit::AnsiToUtf8(app::PopupTitleMarker) + "pop/pic3.html");
+    ForeignWindow popup(kit::AnsiToUtf8(Context().PopupTitleMarker) + "pop/pic3.html");
     WindowOf(ChannelWindow())->raise();
     WindowOf(form)->raise();
     EXPECT_TRUE(WaitFor([&] { return popup.Closed(); }, 2000));
@@ -98,7 +98,7 @@ TEST_F(PopupCloserTest, OnlyTheChannelWindowTakingTheFocusFromTheMainWindowRunsA
     Pump(500);
     QWidget* main_window = WindowOf(form);
     QWidget* channel_window = WindowOf(ChannelWindow());
-    ForeignWindow popup(kit::AnsiToUtf8(app::PopupTitleMarker) + "pop/pic4.html");
+    ForeignWindow popup(kit::AnsiToUtf8(Context().PopupTitleMarker) + "pop/pic4.html");
     ASSERT_TRUE(popup.Open());
     // A window of the program that is no form: an error box, a pop-up.
     QWidget box;

@@ -7,7 +7,7 @@
 #include "channel/qivdownserver.h"
 #include "newsbrowser/form1.h"
 #include "state/settings.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 #include "window/support/window_test.h"
 
 namespace window_testing {

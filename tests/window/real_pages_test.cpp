@@ -15,7 +15,7 @@
 
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
 

@@ -13,7 +13,7 @@
 #include "channel/qivdownserver.h"
 #include "kit/show_log.h"
 #include "newsbrowser/form1.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
 
@@ -45,7 +45,7 @@ TEST_F(ShowTest, LeftAloneItShowsTheHeadlinesThenArticlesInTurn) {
     TForm1& form = MainWindow();
     ScrollStatusLog log(form, clock);
 
-    const auto front = HttpGet(app::NewsHomeUrl);
+    const auto front = HttpGet(Context().NewsHomeUrl);
     ASSERT_TRUE(front.has_value());
     const auto headlines = Headlines(front->body);
     ASSERT_GE(headlines.size(), 4u);

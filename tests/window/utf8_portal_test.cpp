@@ -17,7 +17,7 @@
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "state/settings.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 #include "window/support/window_test.h"
 
 namespace window_testing {
@@ -38,10 +38,6 @@ std::string FirstParagraph(std::size_t index) {
 
 class Utf8PortalTest : public WindowTest, public ::testing::WithParamInterface<const char*> {
   protected:
-    ~Utf8PortalTest() override {
-        app::UseAddresses(app::settings::kNewsHomeUrl, app::settings::kAdvertPageUrl,
-                          app::settings::kChannelPageUrl, app::settings::kPopupTitleMarker);
-    }
     bool Logged(const std::string& part) {
         const auto& lines = platform().LogLines();
         return std::any_of(lines.begin(), lines.end(),
@@ -61,8 +57,8 @@ TEST_P(Utf8PortalTest, TitlesTickerAndScrollPageInThePortalsCharacters) {
     const std::string mode = GetParam();
     const std::string front =
         std::string(app::settings::kNewsHomeUrl) + "/utf8/" + mode + "/index.html";
-    app::UseAddresses(front, app::settings::kAdvertPageUrl, app::settings::kChannelPageUrl,
-                      app::settings::kPopupTitleMarker);
+    app::UseAddresses(Context(), front, app::settings::kAdvertPageUrl,
+                      app::settings::kChannelPageUrl, app::settings::kPopupTitleMarker);
     StartProgram();
     TForm1& form = MainWindow();
 
@@ -137,7 +133,7 @@ TEST_F(Utf8PortalTest, AGbkPortalsFilesStayByteForByte) {
     ASSERT_TRUE(WaitFor([&] { return Logged("article shown: "); }, 120000));
     const auto article =
         HttpGet(QtBrowser(form.WebBrowser1).View()->url().toString().toStdString());
-    const auto front = HttpGet(app::NewsHomeUrl);
+    const auto front = HttpGet(Context().NewsHomeUrl);
     ASSERT_TRUE(article && front);
 
     EXPECT_EQ(kit::ReadFileBytes("c:\\news.dat"), article->body);

@@ -11,12 +11,12 @@
 #include "channel/qivdownserver.h"
 #include "newsbrowser/form1.h"
 #include "platform/qt/web/popup_window.h"
-#include "state/shared_state.h"
+#include "state/show_context.h"
 
 namespace window_testing {
 
-WindowTest::WindowTest() : context_{.movie_folder = std::filesystem::current_path()} {
-    app::ResetSharedState();
+WindowTest::WindowTest() {
+    context_.movie_folder = std::filesystem::current_path();
     platform_ = std::make_unique<platform::qt::QtPlatform>(
         platform::qt::QtPlatformOptions{.record_error_boxes = true, .log_file = {}});
 }
@@ -31,7 +31,6 @@ WindowTest::~WindowTest() {
     }
     Pump(100);
     platform_.reset();
-    app::ResetSharedState();
 }
 
 kit::TApplication& WindowTest::application() {
@@ -48,7 +47,7 @@ void WindowTest::StartPortal() {
 
 void WindowTest::StartProgram() {
     portal_.emplace(PortalServer::OnDefaultPorts());
-    application().CreateForm(windows_.main);
+    application().CreateForm(windows_.main, context_);
     application().CreateForm(windows_.channel, context_);
     windows_.main->UseChannelWindow(*windows_.channel);
 }
