@@ -135,7 +135,7 @@ int main(int argc, char* argv[]) {
     // Each run of the show starts as at start-up; outside the show hours there
     // is none, and the display sleeps.
     std::vector<std::string> notes = loaded.warnings;
-    for (bool first = true;; first = false) {
+    for (;;) {
         if (!keeper.WithinHours() && !keeper.SleepOutsideHours()) break;
         keeper.ShowStarts();
         app::RunProgram(platform, context, windows, notes);
