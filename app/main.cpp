@@ -123,7 +123,8 @@ int main(int argc, char* argv[]) {
     app::qt::RenderHealth health(platform, keeper, windows);
     std::unique_ptr<app::qt::MetricsWriter> metrics;
     if (const std::string& file = settings[app::Setting::MetricsFile]; !file.empty()) {
-        metrics = std::make_unique<app::qt::MetricsWriter>(platform, QString::fromStdString(file),
+        metrics = std::make_unique<app::qt::MetricsWriter>(platform, context.stats,
+                                                           QString::fromStdString(file),
                                                            [&health] { return health.Now(); });
     }
     std::unique_ptr<app::qt::Screenshots> screenshots;

@@ -1,5 +1,5 @@
 // The show's health as the Prometheus text format, for a node exporter's
-// textfile collector: what the show did (kit::CurrentShowStats), how long ago
+// textfile collector: what the show did (kit::ShowStats), how long ago
 // it last started an article, whether its windows still draw, and how much
 // memory it holds.
 #pragma once

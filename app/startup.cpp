@@ -9,7 +9,7 @@ namespace app {
 
 int RunProgram(kit::Platform& platform, ShowContext& context, ShowWindows& windows,
                const std::vector<std::string>& notes) {
-    kit::TApplication application(platform);
+    kit::TApplication application(platform, &context.stats);
     for (const std::string& note : notes) kit::Log("settings: " + note);
     try {
         application.Initialize();

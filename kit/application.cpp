@@ -10,7 +10,8 @@ namespace kit {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(Platform& platform) : platform_(platform) {
+TApplication::TApplication(Platform& platform, ShowStats* stats)
+    : platform_(platform), stats_(stats ? stats : &own_stats_) {
     Application = this;
 }
 

@@ -10,12 +10,15 @@
 
 #include "kit/form.h"
 #include "kit/platform.h"
+#include "kit/show_log.h"
 
 namespace kit {
 
 class TApplication {
   public:
-    explicit TApplication(Platform& platform);
+    // stats: where the show's decisions are counted, kept by start-up so the
+    // counts go on from run to run; by default the application's own.
+    explicit TApplication(Platform& platform, ShowStats* stats = nullptr);
     ~TApplication();
 
     void Initialize() {}
@@ -43,6 +46,7 @@ class TApplication {
     TForm* MainForm() const { return main_form_; }
     const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
     Platform& GetPlatform() { return platform_; }
+    ShowStats& Stats() { return *stats_; }
 
     Text Title = "newstv";
 
@@ -50,6 +54,8 @@ class TApplication {
     void AddForm(std::unique_ptr<TForm> form);
 
     Platform& platform_;
+    ShowStats own_stats_;
+    ShowStats* stats_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* main_form_ = nullptr;
     bool terminated_ = false;

@@ -4,15 +4,6 @@
 
 namespace kit {
 
-namespace {
-
-ShowStats& Stats() {
-    static ShowStats stats;
-    return stats;
-}
-
-}  // namespace
-
 const char* ShowEventName(ShowEvent event) {
     switch (event) {
         case ShowEvent::ArticleStarted:
@@ -42,11 +33,13 @@ const char* ShowEventName(ShowEvent event) {
 }
 
 void NoteShow(ShowEvent event, const std::string& detail, const std::string& reason) {
-    ShowStats& stats = Stats();
-    ++stats.counts[static_cast<std::size_t>(event)];
-    if (event == ShowEvent::EntryPassedOver) ++stats.passed_over_by_reason[reason];
-    if (event == ShowEvent::ArticleStarted && Application) {
-        stats.last_article_start_ms = Application->GetPlatform().NowMs();
+    if (Application) {
+        ShowStats& stats = Application->Stats();
+        ++stats.counts[static_cast<std::size_t>(event)];
+        if (event == ShowEvent::EntryPassedOver) ++stats.passed_over_by_reason[reason];
+        if (event == ShowEvent::ArticleStarted) {
+            stats.last_article_start_ms = Application->GetPlatform().NowMs();
+        }
     }
     std::string line = std::string("show: ") + ShowEventName(event);
     if (!reason.empty()) line += " (" + reason + ")";
@@ -55,11 +48,12 @@ void NoteShow(ShowEvent event, const std::string& detail, const std::string& rea
 }
 
 const ShowStats& CurrentShowStats() {
-    return Stats();
+    static const ShowStats kNone;
+    return Application ? Application->Stats() : kNone;
 }
 
 void ResetShowStats() {
-    Stats() = ShowStats{};
+    if (Application) Application->Stats() = ShowStats{};
 }
 
 }  // namespace kit

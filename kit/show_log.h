@@ -34,11 +34,13 @@ struct ShowStats {
     std::uint64_t Count(ShowEvent event) const { return counts[static_cast<std::size_t>(event)]; }
 };
 
-// Counts the event and writes "show: <event name>: <detail>" to the log.
-// reason is the short key an EntryPassedOver or DownloadRefused is counted
-// under ("no-address", "load-failed", "watchdog", ...); it is logged too.
+// Counts the event in the running application's stats and writes
+// "show: <event name>: <detail>" to the log. reason is the short key an
+// EntryPassedOver or DownloadRefused is counted under ("no-address",
+// "load-failed", "watchdog", ...); it is logged too.
 void NoteShow(ShowEvent event, const std::string& detail, const std::string& reason = {});
 
+// The running application's stats; none counted while no application runs.
 const ShowStats& CurrentShowStats();
 void ResetShowStats();  // a new run (tests)
 

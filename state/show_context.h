@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "kit/show_log.h"
 #include "kit/text.h"
 #include "state/settings.h"
 
@@ -25,6 +26,10 @@ struct ShowContext {
     // channel resolves every movie name against it, not against the
     // process's current directory.
     std::filesystem::path movie_folder;
+
+    // What the show decided by itself, counted over all its runs (the
+    // metrics file reads it between runs too).
+    kit::ShowStats stats;
 
     // Every address or file name handed to a browser goes through here.
     WideText UrlBuffer;

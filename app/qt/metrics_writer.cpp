@@ -5,13 +5,12 @@
 #include "app/metrics.h"
 #include "kit/application.h"
 #include "kit/files.h"
-#include "kit/show_log.h"
 
 namespace app::qt {
 
-MetricsWriter::MetricsWriter(kit::Platform& platform, QString path,
+MetricsWriter::MetricsWriter(kit::Platform& platform, const kit::ShowStats& stats, QString path,
                              std::function<app::RenderHealth()> health)
-    : platform_(platform), path_(std::move(path)), health_(std::move(health)) {
+    : platform_(platform), stats_(stats), path_(std::move(path)), health_(std::move(health)) {
     timer_.setInterval(kIntervalMs);
     QObject::connect(&timer_, &QTimer::timeout, this, &MetricsWriter::WriteNow);
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
@@ -21,9 +20,8 @@ MetricsWriter::MetricsWriter(kit::Platform& platform, QString path,
 }
 
 void MetricsWriter::WriteNow() {
-    const std::string text =
-        FormatMetrics(kit::CurrentShowStats(), platform_.NowMs(), ResidentMemoryBytes(),
-                      health_ ? health_() : app::RenderHealth{});
+    const std::string text = FormatMetrics(stats_, platform_.NowMs(), ResidentMemoryBytes(),
+                                           health_ ? health_() : app::RenderHealth{});
     // A new file renamed onto the name: never written through a link planted
     // there, nor onto a device.
     std::string why;

@@ -18,12 +18,15 @@ class MetricsWriter : public QObject {
   public:
     static constexpr int kIntervalMs = 30000;
 
-    // health gives the rendering health at each write.
-    MetricsWriter(kit::Platform& platform, QString path, std::function<app::RenderHealth()> health);
+    // stats are the show's counts; health gives the rendering health at each
+    // write.
+    MetricsWriter(kit::Platform& platform, const kit::ShowStats& stats, QString path,
+                  std::function<app::RenderHealth()> health);
     void WriteNow();
 
   private:
     kit::Platform& platform_;
+    const kit::ShowStats& stats_;
     QString path_;
     std::function<app::RenderHealth()> health_;
     QTimer timer_;

@@ -6,8 +6,10 @@
 #include <set>
 
 #include "controls/browser_contract.h"
+#include "kit/application.h"
 #include "kit/show_log.h"
 #include "kit/text.h"
+#include "platform/sim/sim_platform.h"
 
 namespace {
 
@@ -86,8 +88,9 @@ TEST(BrowserContract, AnEndingWithoutAStartIsAnnouncedFirst) {
 TEST(BrowserContract, AFailedLoadCompletesWithTheErrorDocument) {
     ScriptedEngine browser;
     browser.Navigate(u"http://dead.example/");
-    browser.LoadFailed(browser.Last(),
-                       {.failed = true, .http_status = 0, .reason = "host not found", .charset = {}});
+    browser.LoadFailed(
+        browser.Last(),
+        {.failed = true, .http_status = 0, .reason = "host not found", .charset = {}});
     ASSERT_EQ(browser.events.size(), 3u);
     EXPECT_EQ(browser.events[1], "complete http://dead.example/");
     EXPECT_TRUE(browser.LastLoad().failed);
@@ -105,7 +108,8 @@ TEST(BrowserContract, AReplacedOrStoppedLoadNeverCompletes) {
     const auto second = browser.Last();
     ASSERT_NE(first, second);
     browser.DocumentArrived(first, "old", {});
-    browser.LoadFailed(first, {.failed = true, .http_status = 0, .reason = "stopped", .charset = {}});
+    browser.LoadFailed(first,
+                       {.failed = true, .http_status = 0, .reason = "stopped", .charset = {}});
     EXPECT_TRUE(browser.events.empty());
     browser.DocumentArrived(second, "new", {});
     EXPECT_EQ(browser.Document(), "new");
@@ -183,6 +187,8 @@ class Desktop : public PopupWindows::Host {
 };
 
 TEST(PopupWindows, AtMostFourAreOpenTheOldestGoesFirst) {
+    platform::sim::SimPlatform sim;  // the closes count in the running application's stats
+    kit::TApplication application(sim);
     Desktop desktop;
     PopupWindows popups(desktop);
     const auto before = kit::CurrentShowStats().Count(kit::ShowEvent::PopupClosed);
@@ -204,6 +210,8 @@ TEST(PopupWindows, AtMostFourAreOpenTheOldestGoesFirst) {
 }
 
 TEST(PopupWindows, AtTheEndOfARunEveryOneStillOpenIsClosed) {
+    platform::sim::SimPlatform sim;  // the closes count in the running application's stats
+    kit::TApplication application(sim);
     Desktop desktop;
     PopupWindows popups(desktop);
     const auto before = kit::CurrentShowStats().Count(kit::ShowEvent::PopupClosed);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/metrics.h"
+#include "kit/application.h"
 #include "kit/show_log.h"
+#include "platform/sim/sim_platform.h"
 #include "support/prometheus_text.h"
 
 namespace {
@@ -13,6 +15,10 @@ class Metrics : public ::testing::Test {
   protected:
     Metrics() { kit::ResetShowStats(); }
     ~Metrics() override { kit::ResetShowStats(); }
+
+    // What the show notes is counted in the running application's stats.
+    platform::sim::SimPlatform sim_;
+    kit::TApplication application_{sim_};
 };
 
 TEST_F(Metrics, CountsWhatTheShowNotedAsPrometheusText) {
@@ -42,7 +48,7 @@ TEST_F(Metrics, CountsWhatTheShowNotedAsPrometheusText) {
         {"newstv_movies_played_total", 1},
         {"newstv_downloads_stored_total", 1},
         {"newstv_downloads_refused_total", 1},
-        // No article start was stamped by a platform clock here: counted from the start.
+        // The articles started at the simulator's time 0: counted from then.
         {"newstv_seconds_since_last_article_start", 125.5},
         // No rendering health given: the display counts as on, the show as running.
         {"newstv_display_on", 1},

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/metrics.h"
+#include "kit/application.h"
 #include "kit/show_log.h"
+#include "platform/sim/sim_platform.h"
 #include "support/prometheus_text.h"
 
 namespace {
@@ -26,6 +28,8 @@ std::string ReadKitFile(const std::string& name) {
 
 // The families of a metrics file written with every part present.
 std::set<std::string> WrittenFamilies() {
+    platform::sim::SimPlatform sim;  // the note counts in the running application's stats
+    kit::TApplication application(sim);
     kit::ResetShowStats();
     kit::NoteShow(kit::ShowEvent::EntryPassedOver, "entry", "load-failed");
     app::RenderHealth health;
