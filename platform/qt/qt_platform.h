@@ -81,6 +81,7 @@ class QtPlatform : public Platform {
     const std::vector<std::string>& LogLines() const { return log_; }
     QWidget* WindowOf(const TForm& form) const;
     QWidget* WidgetOf(const TComponent& component) const;
+    web::WebContext* Web() const { return web_.get(); }
 
   private:
     QWidget* OwnQtWindow(WindowId window) const;

@@ -4,9 +4,11 @@
 // refused or fails with its reason, and the browser (or the show) goes on.
 #include <QWebEngineView>
 
+#include <QFile>
 #include <QWebEnginePage>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -130,6 +132,99 @@ TEST_F(HostileLoadsTest, PagesAndDownloadsPastTheirLimitsFail) {
         [&] { return LogLinesWith("cancelled: no navigation of the program asked for it") == 1; },
         20000));
     EXPECT_EQ(LogLinesWith("test/big.bin?mb=1 cancelled"), 1);
+}
+
+// A download that a page shown from a local file starts (the scroll page's
+// article, while it loads or after) is cancelled and logged, never taken as
+// the page.
+TEST_F(HostileLoadsTest, ADownloadAPageOfOursStartsIsCancelledAndLogged) {
+    StartPortal();
+    auto& form = CreateForm<BrowserForm>();
+    struct Case {
+        const char* when;
+        const char* script;  // %1: the download's address
+        bool stops_its_load;
+    };
+    const Case cases[] = {
+        {"while it loads", "location.href = '%1';", true},
+        {"after its load",
+         "addEventListener('load', function () { setTimeout(function () {"
+         " location.href = '%1'; }, 200); });",
+         false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        const std::string target =
+            Portal().PortalUrl("/test/big.bin?mb=200&n=" + std::to_string(++n));
+        const std::string script =
+            QString(c.script).arg(QString::fromStdString(target)).toStdString();
+        ASSERT_TRUE(kit::WriteFileBytes("c:\\dl.htm", "<html><body><p>article</p><script>" +
+                                                          script + "</script></body></html>"));
+        const int before = form.completes;
+        form.browser->NavigateToCopyOf(Wide("c:\\dl.htm"),
+                                       Wide(Portal().PortalUrl("/news/2026/a.html")));
+        ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 20000));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return LogLinesWith(target +
+                                    " cancelled: no navigation of the program asked for it") == 1;
+            },
+            20000));
+        // A page that leaves while it loads has stopped its own load; one
+        // that leaves afterwards stays as it was.
+        if (!c.stops_its_load) {
+            EXPECT_FALSE(form.browser->LastLoad().failed) << form.browser->LastLoad().reason;
+            EXPECT_NE(QtBrowser(form.browser).Document().value_or("").find("<p>article</p>"),
+                      std::string::npos);
+        }
+    }
+}
+
+// The renderer's proportional share of memory (what it alone holds, and its
+// part of what it shares), in bytes; 0 when it cannot be read.
+std::uint64_t RendererMemory(QWebEnginePage* page) {
+    QFile file(QString("/proc/%1/smaps_rollup").arg(page->renderProcessPid()));
+    if (page->renderProcessPid() <= 0 || !file.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').front().toULongLong() << 10;
+    }
+    return 0;
+}
+
+// A page of 100 MB, told by its length or sent in pieces of untold length,
+// is stopped as it arrives, over the page limit: its renderer never takes
+// it whole (before, it grew to gigabytes and the load timed out).
+TEST_F(HostileLoadsTest, AHundredMegabytePageIsStoppedWhileItArrives) {
+    StartPortal();
+    auto& form = CreateForm<BrowserForm>();  // the program's own limits
+    QWebEnginePage* page = QtBrowser(form.browser).View()->page();
+    for (const char* path : {"/test/big.html?mb=100", "/test/big.html?mb=100&stream=1"}) {
+        SCOPED_TRACE(path);
+        const int before = form.completes;
+        std::uint64_t peak = 0;
+        form.browser->Navigate(Wide(Portal().PortalUrl(path)));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                peak = std::max(peak, RendererMemory(page));
+                return form.completes > before;
+            },
+            120000));
+        const auto& load = form.browser->LastLoad();
+        EXPECT_TRUE(load.failed);
+        EXPECT_EQ(load.reason, "page over the limit of 16 MB");
+        WaitFor(
+            [&] {
+                peak = std::max(peak, RendererMemory(page));
+                return false;
+            },
+            3000);
+        std::printf("[ memory ] %s: the renderer's peak %llu MB\n", path,
+                    static_cast<unsigned long long>(peak >> 20));
+        EXPECT_GT(peak, 0u);
+        EXPECT_LT(peak, std::uint64_t{200} << 20);
+    }
 }
 
 // A server that sends the cycle's entry to a local page: the entry is passed

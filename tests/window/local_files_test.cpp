@@ -98,7 +98,7 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
     form.page_size.lines = form.page_size.previous_lines = 1500;
     ScrollStatusLog log(form, clock);
 
-    form.Edit1->SetText(hostile.PortalUrl("/test/snoop.shtml"));
+    form.Edit1->SetText(hostile.PortalUrl("/test/snoop.shtml?root=" + kit::DriveRoot().string()));
     form.Button1->Click();
     ASSERT_TRUE(
         WaitFor([&] { return display.View()->url().toString().contains("ttqiv.htm"); }, 30000));
