@@ -15,24 +15,13 @@
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "state/shared_state.h"
+#include "window/support/browser_form.h"
 #include "window/support/window_test.h"
 
 namespace window_testing {
 namespace {
 
 const char kSecret[] = "LOCAL-SECRET-7f3a";
-
-class BrowserForm : public kit::TForm {
-  public:
-    BrowserForm() : TForm("HostileForm") {
-        SetBounds({60, 60, 600, 400});
-        browser = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "WebBrowser1"));
-        browser->SetBounds({0, 0, 600, 400});
-        browser->OnDocumentComplete = [this](kit::TObject*, const kit::WideText&) { ++completes; };
-    }
-    controls::TWebBrowser* browser;
-    int completes = 0;
-};
 
 class HostileLoadsTest : public WindowTest {
   protected:
@@ -76,9 +65,9 @@ TEST_F(HostileLoadsTest, LocalPagesOpenOnlyByTheProgramsOwnNavigation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int refusals = LogLinesWith("local files: refused");
-        const int before = form.completes;
+        const auto before = form.completes.size();
         form.browser->Navigate(Wide(c.address));
-        ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return form.completes.size() > before; }, 20000));
         // What the page tried happens after its own load.
         EXPECT_TRUE(
             WaitFor([&] { return LogLinesWith("local files: refused") > refusals; }, 15000));
@@ -90,9 +79,9 @@ TEST_F(HostileLoadsTest, LocalPagesOpenOnlyByTheProgramsOwnNavigation) {
         EXPECT_FALSE(shown->contains(kSecret)) << shown->toStdString();
     }
     // The program's own navigation still opens it; the browser loads on.
-    const int before = form.completes;
+    const auto before = form.completes.size();
     form.browser->Navigate(Wide("c:\\secret.htm"));
-    ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return form.completes.size() > before; }, 20000));
     EXPECT_NE(browser.Document().value_or("").find(kSecret), std::string::npos);
 }
 
@@ -117,9 +106,9 @@ TEST_F(HostileLoadsTest, PagesAndDownloadsPastTheirLimitsFail) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const int before = form.completes;
+        const auto before = form.completes.size();
         form.browser->Navigate(Wide(Portal().PortalUrl(c.path)));
-        ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return form.completes.size() > before; }, 60000));
         const auto& load = form.browser->LastLoad();
         if (c.reason) {
             EXPECT_TRUE(load.failed);
@@ -161,10 +150,10 @@ TEST_F(HostileLoadsTest, ADownloadAPageOfOursStartsIsCancelledAndLogged) {
             QString(c.script).arg(QString::fromStdString(target)).toStdString();
         ASSERT_TRUE(kit::WriteFileBytes("c:\\dl.htm", "<html><body><p>article</p><script>" +
                                                           script + "</script></body></html>"));
-        const int before = form.completes;
+        const auto before = form.completes.size();
         form.browser->NavigateToCopyOf(Wide("c:\\dl.htm"),
                                        Wide(Portal().PortalUrl("/news/2026/a.html")));
-        ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return form.completes.size() > before; }, 20000));
         EXPECT_TRUE(WaitFor(
             [&] {
                 return LogLinesWith(target +
@@ -202,13 +191,13 @@ TEST_F(HostileLoadsTest, AHundredMegabytePageIsStoppedWhileItArrives) {
     QWebEnginePage* page = QtBrowser(form.browser).View()->page();
     for (const char* path : {"/test/big.html?mb=100", "/test/big.html?mb=100&stream=1"}) {
         SCOPED_TRACE(path);
-        const int before = form.completes;
+        const auto before = form.completes.size();
         std::uint64_t peak = 0;
         form.browser->Navigate(Wide(Portal().PortalUrl(path)));
         ASSERT_TRUE(WaitFor(
             [&] {
                 peak = std::max(peak, RendererMemory(page));
-                return form.completes > before;
+                return form.completes.size() > before;
             },
             120000));
         const auto& load = form.browser->LastLoad();

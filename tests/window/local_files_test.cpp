@@ -23,6 +23,7 @@
 #include "platform/qt/factories.h"
 #include "platform/qt/flash/flash_player.h"
 #include "state/shared_state.h"
+#include "window/support/browser_form.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
 
@@ -150,23 +151,11 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
     EXPECT_GE(LogLinesWith("local files: refused"), 1);
 }
 
-class LocalPageForm : public kit::TForm {
-  public:
-    LocalPageForm() : TForm("LocalPageForm") {
-        SetBounds({60, 60, 600, 400});
-        browser = Adopt(kit::CurrentPlatform().CreateWebBrowser(this, "WebBrowser2"));
-        browser->SetBounds({0, 0, 600, 400});
-        browser->OnDocumentComplete = [this](kit::TObject*, const kit::WideText&) { ++completes; };
-    }
-    controls::TWebBrowser* browser;
-    int completes = 0;
-};
-
 TEST_F(LocalFilesTest, OnlyFilesUnderTheDriveRootOpenAndEachRefusalIsLoggedOnce) {
     PlantFiles();
     ASSERT_TRUE(kit::WriteFileBytes("C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm",
                                     "<html><body>scroll page</body></html>"));
-    auto& form = CreateForm<LocalPageForm>();
+    auto& form = CreateForm<BrowserForm>();
     auto& browser = QtBrowser(form.browser);
     struct Case {
         const char* path;
@@ -183,9 +172,9 @@ TEST_F(LocalFilesTest, OnlyFilesUnderTheDriveRootOpenAndEachRefusalIsLoggedOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const int before = form.completes;
+        const auto before = form.completes.size();
         form.browser->Navigate(Wide(c.path));
-        ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 15000));
+        ASSERT_TRUE(WaitFor([&] { return form.completes.size() > before; }, 15000));
         const std::string document = browser.Document().value_or("");
         if (c.shows) {
             EXPECT_NE(document.find(c.shows), std::string::npos) << document;

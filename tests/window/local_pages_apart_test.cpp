@@ -111,7 +111,12 @@ TEST_F(LocalPagesApartTest, EachLocalPageIsAnOriginOfItsOwn) {
     auto& first = CreateForm<BrowserForm>();
     auto& second = CreateForm<BrowserForm>();
     Load(first, "c:\\secret.htm");
+    Load(second, "c:\\secret.htm");
+    const qint64 renderer = QtBrowser(second.browser).View()->page()->renderProcessPid();
     Load(second, "c:\\page.htm");
+    // Apart as origins, but one browser keeps one renderer for its local
+    // pages: a renderer that hangs stays in sight.
+    EXPECT_EQ(QtBrowser(second.browser).View()->page()->renderProcessPid(), renderer);
     QWebEnginePage* secret_page = QtBrowser(first.browser).View()->page();
     QWebEnginePage* page = QtBrowser(second.browser).View()->page();
 

@@ -33,13 +33,21 @@ std::int64_t NowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+// The domain every local page's host lies in. Origins are per host, so no
+// two local pages share one; the engine groups renderers by this domain
+// (it takes the last label as the registry), so a browser keeps one
+// renderer for its local pages: a stuck one stays in view (and in the
+// watchdog's and the metrics' sight) instead of hiding behind a new process
+// at each article. The scheme's addresses never reach a name server.
+constexpr char kLocalDomain[] = ".pages.newstv.example.com";
+
 // A host nobody can guess, which no URL parser takes for a number.
 QString NewHost() {
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
     QString host = QStringLiteral("p");
     for (quint32 word : words) host += QString::number(word, 16).rightJustified(8, '0');
-    return host;
+    return host + kLocalDomain;
 }
 
 // The folder of a path, with its trailing "/".
