@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin
   # the QML web view bench/view_paths weighs (WorkerScript: its import lacks the dependency)
   qml6-module-qtwebengine qml6-module-qtqml-workerscript
-  libmpv-dev libx11-dev libxss-dev libxext-dev
+  libmpv-dev libx11-dev libxss-dev libxext-dev liblzma-dev zlib1g-dev
   xvfb xauth x11-utils xdotool curl imagemagick
   fonts-wqy-zenhei fonts-noto-color-emoji
   python3 ffmpeg nodejs npm

@@ -1,35 +1,59 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: unit and scenario tests under the
-# sanitizers and once more built with Clang, then the window tests in real Qt
-# windows and the process tests of the built program under Xvfb.
+# Sets everything up and runs every test: the unit and scenario tests under
+# the sanitizers (built with Clang), then the window tests in real Qt windows
+# and the process tests of the built program under Xvfb (built with GCC).
+# The time of each stage is printed at the end, also when a stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+stage_names=()
+stage_seconds=()
+stage_started=$SECONDS
+stage_name=""
+begin_stage() {
+  end_stage
+  stage_name="$1"
+  stage_started=$SECONDS
+  echo "== $stage_name"
+}
+end_stage() {
+  if [ -n "$stage_name" ]; then
+    stage_names+=("$stage_name")
+    stage_seconds+=($((SECONDS - stage_started)))
+  fi
+  stage_name=""
+}
+print_times() {
+  local status=$?
+  end_stage
+  echo "== stage times"
+  for i in "${!stage_names[@]}"; do
+    printf '%6d s  %s\n' "${stage_seconds[$i]}" "${stage_names[$i]}"
+  done
+  printf '%6d s  in all%s\n' "$SECONDS" "$([ $status -ne 0 ] && echo " (failed)")"
+}
+trap print_times EXIT
+
+begin_stage "set-up (Debian and npm packages)"
 bash scripts/setup.sh
+
+begin_stage "builds (Qt tree with GCC, sanitizer tree with Clang)"
 bash scripts/build.sh --tests
 
-echo "== unit and scenario tests (address + undefined-behaviour sanitizers)"
+begin_stage "unit and scenario tests (address + undefined-behaviour sanitizers, Clang)"
 ctest --test-dir build-asan --output-on-failure -j2
-
-# Debian's other compiler refuses some of what GCC lets through: the core and
-# its tests are built and run with Clang too (no Qt, no sanitizers: cheap).
-echo "== unit and scenario tests built with Clang"
-cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DNEWSTV_WITH_QT=OFF -DNEWSTV_SANITIZE=OFF -DNEWSTV_BENCHMARKS=OFF >/dev/null
-cmake --build build-clang
-ctest --test-dir build-clang --output-on-failure -j2
 
 # The process tests keep every metrics file they read here, for promtool.
 rm -rf build/metrics-files
 if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')" ]; then
-  echo "== window and process tests (Qt under Xvfb)"
+  begin_stage "window and process tests (Qt under Xvfb)"
   mkdir -p artifacts
   [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
   xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build -L 'window|process' \
     --output-on-failure
 fi
 
-echo "== monitoring kit (promtool): alert rules, their tests, the dashboard's queries, metrics files"
+begin_stage "monitoring kit (promtool): alert rules, their tests, the dashboard's queries, metrics files"
 shopt -s nullglob
 metrics_files=(build/metrics-files/*.prom)
 if [ -n "$(ctest --test-dir build -N -L process | grep -E '^ +Test +#')" ] && [ ${#metrics_files[@]} -eq 0 ]; then

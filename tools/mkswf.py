@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes small .swf test movies for newstv's animation channel (stdlib only).
 
-    mkswf.py OUT.swf FRAMES [--stop] [--fps N] [--bg RRGGBB] [--compress] [--load URL]
+    mkswf.py OUT.swf FRAMES [--stop] [--fps N] [--bg RRGGBB] [--compress | --lzma] [--load URL]
 
 The movie is 550 x 400 with a square that crosses the stage and a bar that
 fills up frame by frame, so a screenshot shows that it moves.
@@ -10,10 +10,12 @@ fills up frame by frame, so a screenshot shows that it moves.
   --fps N     frame rate (default 12)
   --bg        stage colour (default 203080)
   --compress  zlib-compressed (CWS) instead of plain (FWS)
+  --lzma      LZMA-compressed (ZWS)
   --load URL  the first frame loads another movie from URL into level 1
               (a movie that reaches out to the network)
 """
 import argparse
+import lzma
 import struct
 import zlib
 
@@ -126,6 +128,11 @@ def movie(frames, stop=False, fps=12, bg=(0x20, 0x30, 0x80), compress=False, loa
     tags += tag(0)
     body = rect(0, width, 0, height) + struct.pack("<HH", int(fps * 256), frames) + tags
     length = struct.pack("<I", 8 + len(body))
+    if compress == "lzma":
+        # The coder's own container: 5 bytes of settings, 8 of size, the stream.
+        alone = lzma.compress(body, format=lzma.FORMAT_ALONE)
+        stream = alone[13:]
+        return b"ZWS" + bytes([13]) + length + struct.pack("<I", len(stream)) + alone[:5] + stream
     if compress:
         return b"CWS" + bytes([6]) + length + zlib.compress(body)
     return b"FWS" + bytes([6]) + length + body
@@ -139,11 +146,13 @@ def main():
     parser.add_argument("--fps", type=float, default=12)
     parser.add_argument("--bg", default="203080")
     parser.add_argument("--compress", action="store_true")
+    parser.add_argument("--lzma", action="store_true", help="LZMA-compressed (ZWS)")
     parser.add_argument("--load")
     args = parser.parse_args()
     bg = tuple(int(args.bg[i:i + 2], 16) for i in (0, 2, 4))
     with open(args.out, "wb") as out:
-        out.write(movie(args.frames, args.stop, args.fps, bg, args.compress, args.load))
+        compress = "lzma" if args.lzma else args.compress
+        out.write(movie(args.frames, args.stop, args.fps, bg, compress, args.load))
 
 
 if __name__ == "__main__":

@@ -23,12 +23,13 @@ Test routes on the portal:
                            reports what it got to /test/record
   /test/record?...         records its query (answers with a 1x1 GIF)
   /test/recorded           the recorded queries, one a line, oldest first
+  .../record-me.gif        any such path: a 1x1 GIF, its path recorded as "seen:PATH"
   /test/fallback.html      an image falling back to a dead host, again and again
   /test/late-write.html    a script reopens the document while a frame loads
   /test/moves-away.html?when=now|later   a script sends the page to a dead host
   /test/refresh.html?to=A  a meta refresh to address A
   /test/redirect.html?to=A an HTTP redirect (302) to address A
-  /test/big.html?mb=N      a page of N MB
+  /test/big.html?mb=N      a page of N MB (&stream=1: sent in pieces, its length untold)
   /test/big.bin?mb=N       N MB of application/octet-stream
   /test/trickle.bin?seconds=N  a download that sends one byte a second for N seconds
   /test/sandboxed.html?to=A    a sandboxed frame that sends the top window to A
@@ -206,6 +207,10 @@ class Handler(BaseHTTPRequestHandler):
                 with recorded_lock:
                     recorded.append("real:" + path)
                 return self.send_bytes(*relative)
+        if self.site["name"] == "portal" and path.endswith("/record-me.gif"):
+            with recorded_lock:
+                recorded.append("seen:" + path + ("?" + parsed.query if parsed.query else ""))
+            return self.send_bytes(GIF, "image/gif")
         if self.site["name"] == "portal" and path.startswith("/test/"):
             return self.test_route(path, query)
         self.serve_file(path)
@@ -275,6 +280,21 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/test/big.html":
             megabytes = int(query.get("mb", ["20"])[0])
             line = gbk("<p>" + "大" * 60 + "</p>\r\n")
+            if query.get("stream"):
+                # No length told: the page is over when the connection closes.
+                self.send_response(200)
+                self.send_header("Content-Type", HTML_TYPE)
+                self.end_headers()
+                head, tail = test_page("大页面", []).split(b"</body>")
+                chunk = line * ((1 << 20) // len(line))
+                try:
+                    self.wfile.write(head)
+                    for _ in range(megabytes):
+                        self.wfile.write(chunk)
+                    self.wfile.write(b"</body>" + tail)
+                except (BrokenPipeError, ConnectionResetError):
+                    pass
+                return None
             body = line * (megabytes * (1 << 20) // len(line) + 1)
             return self.send_bytes(test_page("大页面", []).replace(b"</body>", body + b"</body>"), HTML_TYPE)
         if path == "/test/big.bin":
@@ -333,7 +353,8 @@ class Handler(BaseHTTPRequestHandler):
                 "<script>window.onload = function () { window.status = '%s'; };</script>" % escaped,
             ]), HTML_TYPE)
         if path == "/test/snoop.shtml":
-            return self.send_bytes(snoop_article(portal), HTML_TYPE)
+            root = query.get("root", [""])[0]
+            return self.send_bytes(snoop_article(portal, root), HTML_TYPE)
         if path == "/test/record":
             with recorded_lock:
                 recorded.append(urllib.parse.unquote(urllib.parse.urlsplit(self.path).query))
@@ -409,14 +430,16 @@ SNOOP_SCRIPT = r"""<script>
     });
   }
   var href = location.href;
-  var at = href.indexOf('/c/WINDOWS/');
-  var root = at >= 0 ? href.substring(0, at) : 'newstv-file:/unknown/drives';
-  var scheme = root.substring(0, root.indexOf(':') + 1);
-  var rootPath = root.substring(scheme.length);
+  // The drive root's folder, as a thief who guessed it would know it; the
+  // page's own origin, so that the requests are same-origin ones.
+  var rootPath = '%s' || '/unknown/drives';
+  var scheme = location.protocol;
+  var base = scheme === 'newstv-file:' ? location.origin : 'newstv-file:';
+  var root = base + rootPath;
   var scratch = rootPath.substring(0, rootPath.lastIndexOf('/'));
   var texts = [
-    scheme + '/etc/hostname',
-    scheme + scratch + '/outside.txt',
+    base + '/etc/hostname',
+    base + scratch + '/outside.txt',
     root + '/c/secret.dat',
     root + '/c/news.dat',
     root + '/c/../../outside.txt',
@@ -430,7 +453,7 @@ SNOOP_SCRIPT = r"""<script>
     root + '/c/secret.gif',
     root + '/c/../../outside.gif',
     root + '/c/link.gif',
-    scheme + scratch + '/outside.gif',
+    base + scratch + '/outside.gif',
     'file://' + rootPath + '/c/secret.gif',
     'file://' + scratch + '/outside.gif'
   ];
@@ -497,11 +520,16 @@ SNOOP_SCRIPT = r"""<script>
 </script>"""
 
 
-def snoop_article(portal):
+def js_string(text):
+    """Text safe inside a single-quoted script string within an HTML page."""
+    return "".join(c if c.isalnum() or c in "/._-~" else "\\u%04x" % ord(c) for c in text)
+
+
+def snoop_article(portal, root):
     paragraphs = ['<p>第%d段：本市今日天气晴朗，市民纷纷外出踏青，公园里游人如织。</p>' % n
                   for n in range(1, 61)]
     return test_page("本地文件测试", ["<h2>本地文件测试文章</h2>"] + paragraphs +
-                     [SNOOP_SCRIPT % portal])
+                     [SNOOP_SCRIPT % (portal, js_string(root))])
 
 
 def main():

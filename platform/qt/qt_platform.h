@@ -82,6 +82,7 @@ class QtPlatform : public Platform, public controls::ControlFactory {
     const std::vector<std::string>& LogLines() const { return log_; }
     QWidget* WindowOf(const TForm& form) const;
     QWidget* WidgetOf(const TComponent& component) const;
+    web::WebContext* Web() const { return web_.get(); }
 
   private:
     QWidget* OwnQtWindow(WindowId window) const;

@@ -152,7 +152,10 @@ TEST_F(ShowHours, WhenTheHoursEndTheShowStopsLoadingAndTheScreenGoesBlackUntilTh
     EXPECT_TRUE(
         show.WaitFor([&] { return FrontPageRequests(portal.Requests()) > front_pages; }, kStartMs))
         << portal.Requests();
-    EXPECT_LT(BlackShare(scratch_.Path() / "root.png"), 0.9) << "the show is on the screen";
+    // The windows come up as the first requests go out: the screen shows them soon after.
+    EXPECT_TRUE(
+        show.WaitFor([&] { return BlackShare(scratch_.Path() / "root.png") < 0.9; }, kStartMs))
+        << "the show is on the screen";
 
     // And the night after: the hours end once more, until the next morning.
     SetClock("mon 10:00");
@@ -178,7 +181,10 @@ TEST_F(ShowHours, WhenTheHoursBeginTheDisplayWakesAndTheFrontPageIsRequestedAgai
     ASSERT_TRUE(Logged(show, kBegin, kChangeMs)) << show.Err();
     EXPECT_TRUE(portal.WaitForRequest("portal", "/", kStartMs)) << show.Err();
     EXPECT_TRUE(portal.WaitForRequest("maker", "/index.html", kStartMs)) << portal.Requests();
-    EXPECT_LT(BlackShare(scratch_.Path() / "root.png"), 0.9) << "the show is on the screen";
+    // The windows come up as the first requests go out: the screen shows them soon after.
+    EXPECT_TRUE(
+        show.WaitFor([&] { return BlackShare(scratch_.Path() / "root.png") < 0.9; }, kStartMs))
+        << "the show is on the screen";
     // Ended, it ends as at any other time.
     show.Terminate();
     EXPECT_FALSE(show.Crashed()) << show.Err();

@@ -339,6 +339,7 @@ TEST(ChannelSwfFrames, EveryFrameReportsItsNumberFirst) {
         {"plain.swf", {"5"}},
         {"stops.swf", {"5", "--stop"}},
         {"packed.swf", {"5", "--compress"}},
+        {"lzma.swf", {"5", "--lzma"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

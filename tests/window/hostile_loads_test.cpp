@@ -4,34 +4,24 @@
 // refused or fails with its reason, and the browser (or the show) goes on.
 #include <QWebEngineView>
 
+#include <QFile>
 #include <QWebEnginePage>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
 #include "state/show_context.h"
+#include "window/support/browser_form.h"
 #include "window/support/window_test.h"
 
 namespace window_testing {
 namespace {
 
 const char kSecret[] = "LOCAL-SECRET-7f3a";
-
-class BrowserForm : public kit::TForm {
-  public:
-    BrowserForm() : TForm("HostileForm") {
-        SetBounds({60, 60, 600, 400});
-        browser = Adopt(
-            controls::FactoryOf(kit::CurrentPlatform()).CreateWebBrowser(this, "WebBrowser1"));
-        browser->SetBounds({0, 0, 600, 400});
-        browser->OnDocumentComplete = [this](kit::TObject*, const kit::WideText&) { ++completes; };
-    }
-    controls::TWebBrowser* browser;
-    int completes = 0;
-};
 
 class HostileLoadsTest : public WindowTest {
   protected:
@@ -75,9 +65,9 @@ TEST_F(HostileLoadsTest, LocalPagesOpenOnlyByTheProgramsOwnNavigation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int refusals = LogLinesWith("local files: refused");
-        const int before = form.completes;
+        const auto before = form.completes.size();
         form.browser->Navigate(Wide(c.address));
-        ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return form.completes.size() > before; }, 20000));
         // What the page tried happens after its own load.
         EXPECT_TRUE(
             WaitFor([&] { return LogLinesWith("local files: refused") > refusals; }, 15000));
@@ -89,9 +79,9 @@ TEST_F(HostileLoadsTest, LocalPagesOpenOnlyByTheProgramsOwnNavigation) {
         EXPECT_FALSE(shown->contains(kSecret)) << shown->toStdString();
     }
     // The program's own navigation still opens it; the browser loads on.
-    const int before = form.completes;
+    const auto before = form.completes.size();
     form.browser->Navigate(Wide("c:\\secret.htm"));
-    ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return form.completes.size() > before; }, 20000));
     EXPECT_NE(browser.Document().value_or("").find(kSecret), std::string::npos);
 }
 
@@ -116,9 +106,9 @@ TEST_F(HostileLoadsTest, PagesAndDownloadsPastTheirLimitsFail) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const int before = form.completes;
+        const auto before = form.completes.size();
         form.browser->Navigate(Wide(Portal().PortalUrl(c.path)));
-        ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return form.completes.size() > before; }, 60000));
         const auto& load = form.browser->LastLoad();
         if (c.reason) {
             EXPECT_TRUE(load.failed);
@@ -131,6 +121,99 @@ TEST_F(HostileLoadsTest, PagesAndDownloadsPastTheirLimitsFail) {
         [&] { return LogLinesWith("cancelled: no navigation of the program asked for it") == 1; },
         20000));
     EXPECT_EQ(LogLinesWith("test/big.bin?mb=1 cancelled"), 1);
+}
+
+// A download that a page shown from a local file starts (the scroll page's
+// article, while it loads or after) is cancelled and logged, never taken as
+// the page.
+TEST_F(HostileLoadsTest, ADownloadAPageOfOursStartsIsCancelledAndLogged) {
+    StartPortal();
+    auto& form = CreateForm<BrowserForm>();
+    struct Case {
+        const char* when;
+        const char* script;  // %1: the download's address
+        bool stops_its_load;
+    };
+    const Case cases[] = {
+        {"while it loads", "location.href = '%1';", true},
+        {"after its load",
+         "addEventListener('load', function () { setTimeout(function () {"
+         " location.href = '%1'; }, 200); });",
+         false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        const std::string target =
+            Portal().PortalUrl("/test/big.bin?mb=200&n=" + std::to_string(++n));
+        const std::string script =
+            QString(c.script).arg(QString::fromStdString(target)).toStdString();
+        ASSERT_TRUE(kit::WriteFileBytes("c:\\dl.htm", "<html><body><p>article</p><script>" +
+                                                          script + "</script></body></html>"));
+        const auto before = form.completes.size();
+        form.browser->NavigateToCopyOf(Wide("c:\\dl.htm"),
+                                       Wide(Portal().PortalUrl("/news/2026/a.html")));
+        ASSERT_TRUE(WaitFor([&] { return form.completes.size() > before; }, 20000));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return LogLinesWith(target +
+                                    " cancelled: no navigation of the program asked for it") == 1;
+            },
+            20000));
+        // A page that leaves while it loads has stopped its own load; one
+        // that leaves afterwards stays as it was.
+        if (!c.stops_its_load) {
+            EXPECT_FALSE(form.browser->LastLoad().failed) << form.browser->LastLoad().reason;
+            EXPECT_NE(QtBrowser(form.browser).Document().value_or("").find("<p>article</p>"),
+                      std::string::npos);
+        }
+    }
+}
+
+// The renderer's proportional share of memory (what it alone holds, and its
+// part of what it shares), in bytes; 0 when it cannot be read.
+std::uint64_t RendererMemory(QWebEnginePage* page) {
+    QFile file(QString("/proc/%1/smaps_rollup").arg(page->renderProcessPid()));
+    if (page->renderProcessPid() <= 0 || !file.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').front().toULongLong() << 10;
+    }
+    return 0;
+}
+
+// A page of 100 MB, told by its length or sent in pieces of untold length,
+// is stopped as it arrives, over the page limit: its renderer never takes
+// it whole (before, it grew to gigabytes and the load timed out).
+TEST_F(HostileLoadsTest, AHundredMegabytePageIsStoppedWhileItArrives) {
+    StartPortal();
+    auto& form = CreateForm<BrowserForm>();  // the program's own limits
+    QWebEnginePage* page = QtBrowser(form.browser).View()->page();
+    for (const char* path : {"/test/big.html?mb=100", "/test/big.html?mb=100&stream=1"}) {
+        SCOPED_TRACE(path);
+        const auto before = form.completes.size();
+        std::uint64_t peak = 0;
+        form.browser->Navigate(Wide(Portal().PortalUrl(path)));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                peak = std::max(peak, RendererMemory(page));
+                return form.completes.size() > before;
+            },
+            120000));
+        const auto& load = form.browser->LastLoad();
+        EXPECT_TRUE(load.failed);
+        EXPECT_EQ(load.reason, "page over the limit of 16 MB");
+        WaitFor(
+            [&] {
+                peak = std::max(peak, RendererMemory(page));
+                return false;
+            },
+            3000);
+        std::printf("[ memory ] %s: the renderer's peak %llu MB\n", path,
+                    static_cast<unsigned long long>(peak >> 20));
+        EXPECT_GT(peak, 0u);
+        EXPECT_LT(peak, std::uint64_t{200} << 20);
+    }
 }
 
 // A server that sends the cycle's entry to a local page: the entry is passed

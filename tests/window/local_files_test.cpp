@@ -23,6 +23,7 @@
 #include "platform/qt/factories.h"
 #include "platform/qt/flash/flash_player.h"
 #include "state/show_context.h"
+#include "window/support/browser_form.h"
 #include "window/support/scroll_status_log.h"
 #include "window/support/window_test.h"
 
@@ -98,7 +99,7 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
     form.page_size.lines = form.page_size.previous_lines = 1500;
     ScrollStatusLog log(form, clock);
 
-    form.Edit1->SetText(hostile.PortalUrl("/test/snoop.shtml"));
+    form.Edit1->SetText(hostile.PortalUrl("/test/snoop.shtml?root=" + kit::DriveRoot().string()));
     form.Button1->Click();
     ASSERT_TRUE(
         WaitFor([&] { return display.View()->url().toString().contains("ttqiv.htm"); }, 30000));
@@ -150,24 +151,11 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
     EXPECT_GE(LogLinesWith("local files: refused"), 1);
 }
 
-class LocalPageForm : public kit::TForm {
-  public:
-    LocalPageForm() : TForm("LocalPageForm") {
-        SetBounds({60, 60, 600, 400});
-        browser = Adopt(
-            controls::FactoryOf(kit::CurrentPlatform()).CreateWebBrowser(this, "WebBrowser2"));
-        browser->SetBounds({0, 0, 600, 400});
-        browser->OnDocumentComplete = [this](kit::TObject*, const kit::WideText&) { ++completes; };
-    }
-    controls::TWebBrowser* browser;
-    int completes = 0;
-};
-
 TEST_F(LocalFilesTest, OnlyFilesUnderTheDriveRootOpenAndEachRefusalIsLoggedOnce) {
     PlantFiles();
     ASSERT_TRUE(kit::WriteFileBytes("C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm",
                                     "<html><body>scroll page</body></html>"));
-    auto& form = CreateForm<LocalPageForm>();
+    auto& form = CreateForm<BrowserForm>();
     auto& browser = QtBrowser(form.browser);
     struct Case {
         const char* path;
@@ -184,9 +172,9 @@ TEST_F(LocalFilesTest, OnlyFilesUnderTheDriveRootOpenAndEachRefusalIsLoggedOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const int before = form.completes;
+        const auto before = form.completes.size();
         form.browser->Navigate(Wide(c.path));
-        ASSERT_TRUE(WaitFor([&] { return form.completes > before; }, 15000));
+        ASSERT_TRUE(WaitFor([&] { return form.completes.size() > before; }, 15000));
         const std::string document = browser.Document().value_or("");
         if (c.shows) {
             EXPECT_NE(document.find(c.shows), std::string::npos) << document;

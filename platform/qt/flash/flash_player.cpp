@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,20 @@ QString RuffleDir() {
 constexpr int kEngineStartMs = 120000;
 // A frame report said to be older than this is taken as just shown.
 constexpr qint64 kLatestReportMs = 10000;
+
+// The movie's bytes as the open file holds them, in pieces: a file over the
+// limit (also one that grows while it is read) is not read past it.
+std::optional<QByteArray> ReadMovie(QFile& file) {
+    constexpr qint64 kPiece = 1 << 20;
+    if (file.size() > kMaxMovieBytes) return std::nullopt;
+    QByteArray bytes;
+    while (true) {
+        const QByteArray piece = file.read(kPiece);
+        if (piece.isEmpty()) return bytes;
+        if (bytes.size() + piece.size() > kMaxMovieBytes) return std::nullopt;
+        bytes.append(piece);
+    }
+}
 
 }  // namespace
 
@@ -238,11 +253,12 @@ void FlashPlayer::LoadMovie() {
         Run(QString("newstv.clear(%1)").arg(generation));
         return;
     }
-    if (info.isFile() && info.size() > kMaxMovieBytes) {
+    const std::optional<QByteArray> bytes =
+        info.isFile() && file.open(QIODevice::ReadOnly) ? ReadMovie(file) : std::nullopt;
+    if (info.isFile() && file.isOpen() && !bytes) {
         swf.refused = "a file of over " + std::to_string(kMaxMovieBytes / (1024 * 1024)) + " MB";
     }
-    const bool readable = swf.refused.empty() && info.isFile() && file.open(QIODevice::ReadOnly);
-    if (!readable || !PrepareSwf(file.readAll(), swf)) {
+    if (!bytes || !PrepareSwf(*bytes, swf)) {
         if (!swf.refused.empty()) {
             // Logged once: the cycle comes back to it every round.
             refused_.Add(identity);

@@ -1,5 +1,6 @@
 #include "platform/qt/flash/flash_swf_frames.h"
 
+#include <lzma.h>
 #include <zlib.h>
 
 #include <QtEndian>
@@ -71,6 +72,52 @@ bool Inflate(const QByteArray& compressed, Take take) {
     return rc == Z_STREAM_END || !more;
 }
 
+// Inflates the LZMA stream of a "ZWS" movie (after its 12-byte header: the
+// five bytes of the coder's settings, then the stream) as far as the size the
+// header declares, handing out pieces as Inflate does. The coder's own memory
+// is bounded too: settings asking for a dictionary of gigabytes fail.
+template <typename Take>
+bool InflateLzma(const QByteArray& original, quint32 declared, Take take) {
+    constexpr qsizetype kHeader = 12;
+    constexpr std::uint64_t kCoderMemory = 128 << 20;
+    if (original.size() < kHeader + 5 || declared < 8) return false;
+    // The coder's own container: the settings, then the size as 8 bytes.
+    QByteArray alone = original.mid(kHeader, 5);
+    QByteArray size(8, '\0');
+    qToLittleEndian<quint64>(declared - 8, size.data());
+    alone.append(size);
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&stream, kCoderMemory) != LZMA_OK) return false;
+    const QByteArray rest = original.mid(kHeader + 5);
+    char piece[64 * 1024];
+    lzma_ret rc = LZMA_OK;
+    bool more = true;
+    for (const QByteArray* input : {static_cast<const QByteArray*>(&alone), &rest}) {
+        stream.next_in = reinterpret_cast<const uint8_t*>(input->constData());
+        stream.avail_in = static_cast<size_t>(input->size());
+        while (more && rc == LZMA_OK && stream.avail_in > 0) {
+            stream.next_out = reinterpret_cast<uint8_t*>(piece);
+            stream.avail_out = sizeof piece;
+            rc = lzma_code(&stream, LZMA_RUN);
+            const auto produced = static_cast<qsizetype>(sizeof piece - stream.avail_out);
+            if (rc != LZMA_OK && rc != LZMA_STREAM_END) break;
+            more = take(piece, produced);
+        }
+    }
+    // The stream's last pieces may still be inside the coder.
+    while (more && rc == LZMA_OK) {
+        stream.next_out = reinterpret_cast<uint8_t*>(piece);
+        stream.avail_out = sizeof piece;
+        rc = lzma_code(&stream, LZMA_FINISH);
+        const auto produced = static_cast<qsizetype>(sizeof piece - stream.avail_out);
+        if (rc != LZMA_OK && rc != LZMA_STREAM_END) break;
+        more = take(piece, produced);
+        if (rc == LZMA_OK && produced == 0) rc = LZMA_BUF_ERROR;
+    }
+    lzma_end(&stream);
+    return rc == LZMA_STREAM_END || !more;
+}
+
 enum class BodyOf { Read, Unreadable, TooLarge };
 
 // The uncompressed body behind the 8-byte header. The first pass only counts
@@ -84,14 +131,14 @@ BodyOf Body(const QByteArray& original, QByteArray& body) {
         body = original.mid(8);
         return BodyOf::Read;
     }
-    if (kind == 'Z') {
-        // Not read here; the player inflates it by what its header says.
-        return declared > kMaxMovieBytes ? BodyOf::TooLarge : BodyOf::Unreadable;
-    }
-    const QByteArray compressed = original.mid(8);
+    if (kind == 'Z' && declared > kMaxMovieBytes) return BodyOf::TooLarge;
+    const QByteArray compressed = kind == 'Z' ? QByteArray() : original.mid(8);
+    const auto inflate = [&](auto take) {
+        return kind == 'Z' ? InflateLzma(original, declared, take) : Inflate(compressed, take);
+    };
     qint64 size = 0;
     bool too_large = false;
-    const bool whole = Inflate(compressed, [&](const char*, qsizetype n) {
+    const bool whole = inflate([&](const char*, qsizetype n) {
         size += n;
         too_large = size + 8 > kMaxMovieBytes;
         return !too_large;
@@ -99,7 +146,7 @@ BodyOf Body(const QByteArray& original, QByteArray& body) {
     if (too_large) return BodyOf::TooLarge;
     if (!whole || size == 0) return BodyOf::Unreadable;
     body.reserve(static_cast<qsizetype>(size));
-    Inflate(compressed, [&](const char* piece, qsizetype n) {
+    inflate([&](const char* piece, qsizetype n) {
         body.append(piece, n);
         return true;
     });

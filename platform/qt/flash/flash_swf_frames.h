@@ -8,8 +8,8 @@
 
 namespace platform::qt::flash {
 
-// The most a movie may take uncompressed. A compressed movie is inflated in a
-// stream that stops here, so one that would inflate to gigabytes costs no
+// The most a movie may take uncompressed. A compressed movie (zlib or LZMA)
+// is inflated in a stream that stops here, so one that would inflate to gigabytes costs no
 // more memory than a small one; it is refused.
 inline constexpr qint64 kMaxMovieBytes = 64 * 1024 * 1024;
 
@@ -21,7 +21,7 @@ struct SwfFrames {
     double frame_rate = 0;  // frames per second from the header
     // True when every frame reports itself. False for movies whose frame
     // actions the player never runs (ActionScript 3) and for those we cannot
-    // read (LZMA-compressed, damaged).
+    // read (damaged).
     bool reports_frames = false;
     // Why the movie is not played at all ("" when it is): over kMaxMovieBytes
     // uncompressed.

@@ -2,16 +2,21 @@
 // host file (kit::MapPath) served through a scheme of our own as HTML,
 // whatever its extension. Only files under the drive root are served, and
 // only to the program's own navigations (pages from the network run inside
-// the pages shown from there); any other address fails as not found. The
-// bytes served last for an address are kept so that saving the document
-// gives exactly them.
+// the pages shown from there); any other address fails as not found.
+//
+// Each opening of a local page gets an address of its own: a host nobody can
+// guess ("newstv-file://3f9c.../path"), which is also the page's origin. So no
+// local page reaches into another one's window or storage, the address is
+// served once, to the load it was made for, and a page that rewrites its
+// own address (history) or asks for it again opens nothing.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QUrl>
 
-#include <map>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -27,8 +32,6 @@ inline constexpr char kLocalScheme[] = "newstv-file";
 // Before the application object exists.
 void RegisterLocalScheme();
 
-// The address of a local path ("c:\autonews", "pages\a.htm") in our scheme.
-QUrl LocalUrl(const kit::Text& path);
 bool IsLocalUrl(const QUrl& url);
 
 class LocalPages {
@@ -38,32 +41,44 @@ class LocalPages {
     // Serves the scheme and guards the requests of the profile's pages.
     void InstallIn(QWebEngineProfile* profile);
 
-    // The program itself navigates a main frame to a local address: the
-    // scheme serves it once, within a minute. Nothing else (a redirect, a
-    // link, a page's script, a frame) reaches a local page.
-    void Grant(const QUrl& url);
+    // The program itself opens the local path ("c:\autonews", "pages\a.htm")
+    // in a main frame: the address, served once within a minute, unless the
+    // grant is withdrawn first. `copy_source`: the network page it was made
+    // from, whose neighbours its relative references name (empty: none).
+    QUrl Open(const kit::Text& path, const QUrl& copy_source);
+    // The load the address was opened for has ended or given way.
+    void Withdraw(const QUrl& url);
     bool HasGrant(const QUrl& url) const;
-    bool TakeGrant(const QUrl& url);
 
-    // The local page at `local` was made from the document at `source`: what
-    // it asks for by relative reference lives beside the source.
-    void SetCopySource(const QUrl& local, const QUrl& source);
     // Where a request of the local page `page` for the local address
     // `requested` goes on the network; nothing when the page is no copy of a
     // network page.
     std::optional<QUrl> RemoteAddressFor(const QUrl& page, const QUrl& requested) const;
 
-    void Served(const QUrl& url, std::string bytes);
-    // The bytes last served for a local address, if it was served.
+    // The bytes served for a local address, if it was served.
     std::optional<std::string> ServedBytes(const QUrl& url) const;
 
     // Logs a refused local address, once per address.
     void NoteRefusal(const QUrl& url, const std::string& why);
 
   private:
-    std::map<QString, std::string> served_;
-    std::map<QString, QDateTime> grants_;
-    std::map<QString, QUrl> copy_sources_;
+    friend class LocalSchemeHandler;
+    struct Opening {
+        QString host;
+        std::filesystem::path file;
+        QUrl copy_source;
+        std::int64_t granted_at_ms = 0;
+        bool granted = true;
+        std::optional<std::string> served;
+    };
+    const Opening* Find(const QUrl& url) const;
+    Opening* Find(const QUrl& url);
+    // What the log calls an address: the file a known opening stands for.
+    std::string Describe(const QUrl& url) const;
+
+    // The latest openings; older ones are forgotten (their pages are long
+    // gone from the screen).
+    std::deque<Opening> openings_;
     kit::RefusalMemo refusals_;
 };
 

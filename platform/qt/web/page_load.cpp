@@ -86,6 +86,13 @@ PageLoad::PageLoad(Origin origin, QWebEnginePage& page, WebContext& context, Loa
       limits_(limits),
       guard_([this] { Settled(); }, [this] { GaveUp(); }) {
     guard_.Started();
+    if (origin_.id && WatchesSizeOf(origin_.url)) {
+        size_watch_ = std::make_unique<PageSizeWatch>(
+            context_.Network(), origin_.url, limits_.document_bytes, [this] {
+                // Not from inside the watch's own signal.
+                QTimer::singleShot(0, this, [this] { PageOverLimit(); });
+            });
+    }
 }
 
 PageLoad::~PageLoad() {
@@ -97,6 +104,8 @@ bool PageLoad::Abandon() {
     const bool owed = engine_ending_owed_ && (stage_ == Stage::Loading || gave_up_);
     abandoned_ = true;
     stage_ = Stage::Ended;
+    size_watch_.reset();
+    WithdrawGrant();
     guard_.Ended();
     if (download_) download_->cancel();
     download_ = nullptr;
@@ -140,9 +149,10 @@ void PageLoad::EngineEnded(const QWebEngineLoadingInfo& info) {
     FailAfter(kSupersedeGraceMs, LoadResultOf(info));
 }
 
-void PageLoad::Moved(const QUrl& url) {
+void PageLoad::Moved(const QUrl& url, bool by_server) {
     if (stage_ != Stage::Loading) return;
     moves_.push_back(url);
+    if (by_server) redirects_.push_back(url);
     guard_.Started();  // the page it goes to has its own time
 }
 
@@ -194,6 +204,18 @@ void PageLoad::GaveUp() {
     gave_up_ = true;
     page_.triggerAction(QWebEnginePage::Stop);
     Fail(GivenUp("timed out"));
+}
+
+void PageLoad::PageOverLimit() {
+    if (stage_ != Stage::Loading && stage_ != Stage::Capturing && stage_ != Stage::Failing) return;
+    if (abandoned_) return;
+    kit::Log("browser " + owner_name_ + ": " + origin_.url.toString().toStdString() +
+             " is over the page limit while still arriving: its load is stopped");
+    if (stage_ == Stage::Loading) {
+        gave_up_ = true;
+        page_.triggerAction(QWebEnginePage::Stop);
+    }
+    Fail(OverLimit("page", limits_.document_bytes));
 }
 
 void PageLoad::Capture(const LoadResult& result) {
@@ -265,8 +287,14 @@ void PageLoad::ReadLiveDocument() {
 // led to (a page's script, a link nobody asked for) is not taken.
 bool PageLoad::TakeDownload(QWebEngineDownloadRequest* download) {
     const bool current = stage_ == Stage::Loading || stage_ == Stage::Failing;
-    if (!origin_.asked || !current || !Concerns(download->url())) return false;
+    // The address the program navigated to, or where its server sent it; a
+    // page's own script (also one in a page of ours) asks for nothing.
+    const QUrl& url = download->url();
+    const bool asked_for =
+        !IsLocalUrl(origin_.url) && (url == origin_.url || redirects_.contains(url));
+    if (!origin_.asked || !current || !asked_for) return false;
     stage_ = Stage::Downloading;
+    size_watch_.reset();  // a download has a limit of its own
     download_ = download;
     guard_.Started();
     guard_.Downloading();
@@ -353,15 +381,25 @@ void PageLoad::ArriveWaitingBytes() {
 
 void PageLoad::Arrive(std::string bytes) {
     stage_ = Stage::Ended;
+    size_watch_.reset();
     guard_.Ended();
     reports_.Arrived(origin_.id, std::move(bytes), result_);
 }
 
 void PageLoad::Fail(const LoadResult& result) {
+    WithdrawGrant();
     stage_ = Stage::Ended;
+    size_watch_.reset();
     guard_.Ended();
     download_ = nullptr;
     reports_.Failed(origin_.id, result);
+}
+
+void PageLoad::WithdrawGrant() {
+    // Only the program's own loads hold grants (a page sending itself to a
+    // local address holds none, and must not end the program's).
+    const bool own = origin_.asked || origin_.id == 0;
+    if (own && IsLocalUrl(origin_.url)) context_.Local().Withdraw(origin_.url);
 }
 
 QString PageLoad::FileName(const char* extension) const {

@@ -11,11 +11,13 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "controls/browser_contract.h"
 #include "platform/qt/web/load_guard.h"
+#include "platform/qt/web/page_size_watch.h"
 
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
@@ -51,6 +53,7 @@ class PageLoad : public QObject {
     ~PageLoad() override;
 
     LoadId Id() const { return origin_.id; }
+    const QUrl& Url() const { return origin_.url; }
     // Still to end: nothing was reported for it yet.
     bool Open() const { return stage_ != Stage::Ended; }
     // The engine is still at it (not captured, downloading or failing).
@@ -62,7 +65,8 @@ class PageLoad : public QObject {
     // What the engine says of the page while this load is current.
     void EngineStarted();
     void EngineEnded(const QWebEngineLoadingInfo& info);
-    void Moved(const QUrl& url);
+    // `by_server`: an HTTP redirect, not the page's own doing.
+    void Moved(const QUrl& url, bool by_server);
     void Progress(int percent);
     void Parsed();
     bool TakeDownload(QWebEngineDownloadRequest* download);
@@ -92,6 +96,10 @@ class PageLoad : public QObject {
     void DownloadEnded(QWebEngineDownloadRequest* download);
     void StopDownload(const LoadResult& why);
     QString FileName(const char* extension) const;
+    // A local address opened for this load is not served once it ended.
+    void WithdrawGrant();
+    // The page was found over its limit while still arriving.
+    void PageOverLimit();
 
     Origin origin_;
     QWebEnginePage& page_;
@@ -104,7 +112,8 @@ class PageLoad : public QObject {
     bool engine_ending_owed_ = true;  // the engine has not reported the end
     bool gave_up_ = false;
     bool abandoned_ = false;
-    QList<QUrl> moves_;  // where the page sent itself during this load
+    QList<QUrl> moves_;      // where the page sent itself during this load
+    QList<QUrl> redirects_;  // where the server sent it
     LoadGuard guard_;
     LoadResult result_;  // of the document being captured
     QString save_path_;
@@ -113,6 +122,7 @@ class PageLoad : public QObject {
     std::optional<std::string> engine_charset_;
     std::optional<std::string> waiting_bytes_;
     QPointer<QWebEngineDownloadRequest> download_;
+    std::unique_ptr<PageSizeWatch> size_watch_;
 };
 
 }  // namespace platform::qt::web

@@ -2,6 +2,7 @@
 
 #include <QWebEnginePage>
 
+#include "platform/qt/web/local_pages.h"
 #include "platform/qt/web/web_context.h"
 
 namespace platform::qt::web {
@@ -20,6 +21,12 @@ class PopupPage : public QWebEnginePage {
     // journal either.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
+    // The program opens no local page in a pop-up: neither may the pop-up.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool main_frame) override {
+        if (!main_frame || !IsLocalUrl(url)) return true;
+        context_.Local().NoteRefusal(url, "a local page not opened by the program itself");
+        return false;
+    }
 
   private:
     WebContext& context_;

@@ -40,7 +40,15 @@ class BrowserPage : public QWebEnginePage {
             owner_.context_.Local().NoteRefusal(url, "a redirect to a local page");
             return false;
         }
-        if (main_frame && type != NavigationTypeTyped) owner_.PageMoves(url);
+        // Nor by a reload, a page's script or a link: only the load it was
+        // opened for may take a local address.
+        if (IsLocalUrl(url) && main_frame && !(type == NavigationTypeTyped && owner_.Opens(url))) {
+            owner_.context_.Local().NoteRefusal(url,
+                                                "a local page not opened by the program itself");
+            return false;
+        }
+        if (main_frame && type != NavigationTypeTyped)
+            owner_.PageMoves(url, type == NavigationTypeRedirect);
         return true;
     }
 
@@ -125,20 +133,25 @@ PageLoad& QtWebBrowser::Begin(PageLoad::Origin origin) {
 
 void QtWebBrowser::StartLoad(LoadId id, const WideText& address, const WideText& copy_source) {
     const QString text = QString::fromStdU16String(address);
-    const QUrl url = HasScheme(text) ? QUrl(text) : LocalUrl(kit::FromWide(address));
+    QUrl url;
+    if (HasScheme(text)) {
+        url = QUrl(text);
+    } else {
+        last_local_ = LocalOpening{.path = kit::FromWide(address),
+                                   .copy_source = QUrl(QString::fromStdU16String(copy_source))};
+        url = context_.Local().Open(last_local_->path, last_local_->copy_source);
+    }
     PageLoad& load = Begin({.id = id, .url = url, .asked = true});
     if (!Loadable(url)) {
         // An address the engine cannot even start on fails like an unreachable one.
         load.FailSoon("bad address");
         return;
     }
-    if (IsLocalUrl(url)) {
-        const QUrl source(QString::fromStdU16String(copy_source));
-        if (source.isValid() && !source.host().isEmpty())
-            context_.Local().SetCopySource(url, source);
-        context_.Local().Grant(url);
-    }
     page_->load(url);
+}
+
+bool QtWebBrowser::Opens(const QUrl& url) const {
+    return load_ && load_->Loading() && load_->Url() == url;
 }
 
 void QtWebBrowser::StopLoad() {
@@ -167,8 +180,8 @@ void QtWebBrowser::PageLoading(const QWebEngineLoadingInfo& info) {
     if (load_) load_->EngineEnded(info);
 }
 
-void QtWebBrowser::PageMoves(const QUrl& url) {
-    if (load_) load_->Moved(url);
+void QtWebBrowser::PageMoves(const QUrl& url, bool by_server) {
+    if (load_) load_->Moved(url, by_server);
 }
 
 void QtWebBrowser::PageParsed() {
@@ -240,10 +253,14 @@ void QtWebBrowser::BringBack() {
         Navigate(CurrentAddress());
         return;
     }
-    const QUrl url = page_->url();
+    QUrl url = page_->url();
     if (url.isEmpty() || (load_ && load_->Open())) return;  // a download goes on by itself
+    if (IsLocalUrl(url)) {
+        // What the program opened, not what the page made of its address.
+        if (!last_local_) return;
+        url = context_.Local().Open(last_local_->path, last_local_->copy_source);
+    }
     Begin({.id = 0, .url = url, .asked = false});
-    if (IsLocalUrl(url)) context_.Local().Grant(url);
     page_->load(url);
 }
 

@@ -13,6 +13,7 @@
 #include <QWebEngineView>
 
 #include <memory>
+#include <optional>
 
 #include "controls/browser_contract.h"
 #include "kit/line_budget.h"
@@ -50,7 +51,7 @@ class QtWebBrowser : public controls::BrowserContract,
     friend class BrowserPage;
     // What the engine says.
     void PageLoading(const QWebEngineLoadingInfo& info);
-    void PageMoves(const QUrl& url);
+    void PageMoves(const QUrl& url, bool by_server);
     void PageParsed();
     void PageNote(const QString& text);
     void PageStatus(const QString& text);
@@ -73,6 +74,8 @@ class QtWebBrowser : public controls::BrowserContract,
 
     PageLoad& Begin(PageLoad::Origin origin);
     void Replace();
+    // The current load was opened for this address and still awaits it.
+    bool Opens(const QUrl& url) const;
 
     struct LaterDelete {
         void operator()(PageLoad* load) const { load->deleteLater(); }
@@ -85,6 +88,12 @@ class QtWebBrowser : public controls::BrowserContract,
     LoadPtr load_;          // the current load, or the last one
     LoadPtr abandoned_;     // the last load replaced while its page was loading
     bool on_link_ = false;  // the pointer is on a link
+    // The local page the program opened last: what a renderer's return opens.
+    struct LocalOpening {
+        Text path;
+        QUrl copy_source;
+    };
+    std::optional<LocalOpening> last_local_;
     static constexpr int kNotesPerMinute = 20;
     kit::LineBudget notes_{kNotesPerMinute, 60 * 1000};  // of the page's scripts, for the log
 };

@@ -5,6 +5,7 @@
 // clock of the user's last input.
 #pragma once
 
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -45,6 +46,8 @@ class WebContext : private controls::PopupWindows::Host {
 
     QWebEngineProfile* Profile() const { return profile_; }
     LocalPages& Local() { return *local_; }
+    // The browsers' own requests beside the engine's (a page's size).
+    QNetworkAccessManager& Network() { return *network_; }
 
     // A page of ours: it gets the shim (also in the renderer that replaces a
     // crashed one), and its saves and downloads go to the sink.
@@ -75,6 +78,7 @@ class WebContext : private controls::PopupWindows::Host {
 
     QWebEngineProfile* profile_;
     std::unique_ptr<LocalPages> local_;
+    std::unique_ptr<QNetworkAccessManager> network_;
     std::unique_ptr<InputClock> input_;
     std::map<QWebEnginePage*, SaveSink*> sinks_;
     controls::PopupWindows popups_;
