@@ -25,12 +25,6 @@ const char kSecret[] = "LOCAL-SECRET-7f3a";
 
 class HostileLoadsTest : public WindowTest {
   protected:
-    int LogLinesWith(const std::string& part) {
-        const auto& lines = platform().LogLines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
-            return line.find(part) != std::string::npos;
-        }));
-    }
     // The local address of a file under the drive root that holds kSecret.
     std::string PlantSecret() {
         const std::string page = std::string("<html><body>") + kSecret + "</body></html>";

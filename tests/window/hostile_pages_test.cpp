@@ -41,15 +41,7 @@ class AddressLineLog : public kit::ModelObserver {
     kit::ModelObserver* previous_;
 };
 
-class HostilePagesTest : public WindowTest {
-  protected:
-    int LogLinesWith(const std::string& part) {
-        const auto& lines = platform().LogLines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
-            return line.find(part) != std::string::npos;
-        }));
-    }
-};
+class HostilePagesTest : public WindowTest {};
 
 TEST_F(HostilePagesTest, AnAdvertsStatusLeavesThePlaylistsNextArticleInPlace) {
     StartProgram();

@@ -76,12 +76,6 @@ class LocalFilesTest : public WindowTest {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const auto& line) { return line.find(part) != std::string::npos; });
     }
-    int LogLinesWith(const std::string& part) {
-        const auto& lines = platform().LogLines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
-            return line.find(part) != std::string::npos;
-        }));
-    }
 };
 
 TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn) {

@@ -29,12 +29,6 @@ const char kSecret[] = "APART-SECRET-41d7";
 
 class LocalPagesApartTest : public WindowTest {
   protected:
-    int LogLinesWith(const std::string& part) {
-        const auto& lines = platform().LogLines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
-            return line.find(part) != std::string::npos;
-        }));
-    }
     platform::qt::web::LocalPages& Local() { return platform().Web()->Local(); }
     QVariant Evaluate(QWebEnginePage* page, const QString& script) {
         std::optional<QVariant> result;

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "platform/qt/web/popup_window.h"
 #include "kit/show_log.h"
+#include "platform/qt/web/popup_window.h"
 #include "window/support/browser_form.h"
 #include "window/support/window_test.h"
 

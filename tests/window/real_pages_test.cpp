@@ -80,12 +80,6 @@ class RealPagesTest : public WindowTest, public ::testing::WithParamInterface<Re
         return "<li class=\"\"><a href=\"" + address + "\" target=\"_blank\">" + Gbk(title_utf8) +
                "</a></";
     }
-    int LogLinesWith(const std::string& part) {
-        const auto& lines = platform().LogLines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
-            return line.find(part) != std::string::npos;
-        }));
-    }
 };
 
 TEST_P(RealPagesTest, ScrollsToItsEndAndTheShowMovesOn) {

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "channel/qivdownserver.h"
 #include "newsbrowser/form1.h"
 #include "platform/qt/web/popup_window.h"
@@ -122,6 +124,13 @@ kit::WideText Wide(std::string_view utf8) {
 }
 std::string Utf8(const kit::WideText& wide) {
     return kit::AnsiToUtf8(kit::FromWide(wide));
+}
+
+int WindowTest::LogLinesWith(const std::string& part) {
+    const auto& lines = platform().LogLines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
+        return line.find(part) != std::string::npos;
+    }));
 }
 
 }  // namespace window_testing

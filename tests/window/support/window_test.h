@@ -78,6 +78,8 @@ class WindowTest : public ::testing::Test {
     std::string Screenshot(QWidget* window, const std::string& name, bool raise_first = true);
     // Top-level windows of this process that are not forms (pop-ups).
     int OpenPopups();
+    // How many lines of the show's log (as the platform kept it) hold `part`.
+    int LogLinesWith(const std::string& part);
 
     // The show's context as start-up makes it; its movie folder is the
     // scratch current directory.
