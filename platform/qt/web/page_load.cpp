@@ -88,7 +88,7 @@ PageLoad::PageLoad(Origin origin, QWebEnginePage& page, WebContext& context, Loa
     guard_.Started();
     if (origin_.id && WatchesSizeOf(origin_.url)) {
         size_watch_ = std::make_unique<PageSizeWatch>(
-            context_.Network(), origin_.url, limits_.document_bytes, [this] {
+            context_.SizeCounting(), origin_.url, limits_.document_bytes, [this] {
                 // Not from inside the watch's own signal.
                 QTimer::singleShot(0, this, [this] { PageOverLimit(); });
             });

@@ -5,39 +5,51 @@
 // a Content-Length over it) the load is told at once, long before the engine
 // has parsed much more. Content the engine would not show (a movie, a clip)
 // is not counted here: it arrives as a download, which has a limit of its own.
+//
+// The counting runs on a thread of its own: the engine's network never waits
+// for the program's main thread, so a count read there falls behind the
+// engine exactly when the main thread is busy, and the engine takes several
+// times the limit before the load is told.
 #pragma once
 
 #include <QObject>
-#include <QPointer>
+#include <QThread>
 #include <QUrl>
 
 #include <cstdint>
 #include <functional>
-#include <utility>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace platform::qt::web {
 
+// The thread every watch counts on, started with it and ended with it.
+class SizeCountingThread {
+  public:
+    SizeCountingThread();
+    ~SizeCountingThread();
+    SizeCountingThread(const SizeCountingThread&) = delete;
+    SizeCountingThread& operator=(const SizeCountingThread&) = delete;
+
+    QThread* Thread() { return &thread_; }
+
+  private:
+    QThread thread_;
+};
+
+class PageSizeCounter;
+
 class PageSizeWatch : public QObject {
   public:
-    // `over` runs at most once, when the page is found bigger than `limit`.
-    PageSizeWatch(QNetworkAccessManager& network, const QUrl& url, std::uint64_t limit,
+    // `over` runs at most once, on the thread that made the watch, when the
+    // page is found bigger than `limit`; never after the watch is gone.
+    PageSizeWatch(SizeCountingThread& counting, const QUrl& url, std::uint64_t limit,
                   std::function<void()> over);
     ~PageSizeWatch() override;
 
-    std::uint64_t Counted() const { return counted_; }
-
   private:
-    void HeadersArrived();
-    void BytesArrived();
+    friend class PageSizeCounter;
     void Over();
-    void Stop();
 
-    QPointer<QNetworkReply> reply_;
-    std::uint64_t limit_;
-    std::uint64_t counted_ = 0;
+    PageSizeCounter* counter_;
     std::function<void()> over_;
 };
 

@@ -70,7 +70,6 @@ WebContext::WebContext()
     // away from any other web view of the program.
     : profile_(new QWebEngineProfile()),
       local_(std::make_unique<LocalPages>()),
-      network_(std::make_unique<QNetworkAccessManager>()),
       input_(std::make_unique<InputClock>()),
       popups_(*this),
       unasked_downloads_(kUnaskedDownloadsLogged) {

@@ -5,7 +5,6 @@
 // clock of the user's last input.
 #pragma once
 
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -17,6 +16,7 @@
 #include "controls/browser_contract.h"
 #include "kit/refused_files.h"
 #include "platform/qt/web/local_pages.h"
+#include "platform/qt/web/page_size_watch.h"
 
 class QWebEngineDownloadRequest;
 class QWebEnginePage;
@@ -46,8 +46,8 @@ class WebContext : private controls::PopupWindows::Host {
 
     QWebEngineProfile* Profile() const { return profile_; }
     LocalPages& Local() { return *local_; }
-    // The browsers' own requests beside the engine's (a page's size).
-    QNetworkAccessManager& Network() { return *network_; }
+    // Where the browsers count a page's size beside the engine's request.
+    SizeCountingThread& SizeCounting() { return size_counting_; }
 
     // A page of ours: it gets the shim (also in the renderer that replaces a
     // crashed one), and its saves and downloads go to the sink.
@@ -78,7 +78,7 @@ class WebContext : private controls::PopupWindows::Host {
 
     QWebEngineProfile* profile_;
     std::unique_ptr<LocalPages> local_;
-    std::unique_ptr<QNetworkAccessManager> network_;
+    SizeCountingThread size_counting_;
     std::unique_ptr<InputClock> input_;
     std::map<QWebEnginePage*, SaveSink*> sinks_;
     controls::PopupWindows popups_;
