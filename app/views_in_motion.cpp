@@ -1,5 +1,6 @@
 #include "app/views_in_motion.h"
 
+#include "controls/scroll_page.h"
 #include "newsbrowser/show_texts.h"
 
 namespace app {
@@ -18,9 +19,9 @@ bool ScrollDisplayMotion::MeantToMove(std::uint64_t articles_shown, std::uint64_
     // The cycle waits on the article while it scrolls, while the next one
     // loads and at its own turn; any other text ("readok..." of the stop
     // cell) is the user's pause.
-    const bool cycle_waits = show_texts::IsScrollProgress(cycle_state) ||
+    const bool cycle_waits = controls::scroll_page::IsScrollProgress(cycle_state) ||
                              cycle_state == show_texts::BrowsingStarted() ||
-                             cycle_state == show_texts::ReadEnd;
+                             cycle_state == controls::scroll_page::kReadEnd;
     return article_on_ && cycle_runs && cycle_waits;
 }
 

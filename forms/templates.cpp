@@ -4,6 +4,10 @@
 #include "forms/templates.h"
 
 #include <array>
+#include <string>
+#include <string_view>
+
+#include "controls/scroll_page.h"
 
 namespace forms {
 
@@ -13,7 +17,7 @@ namespace {
 constexpr std::array<const char*, 87> kScrollScriptLines{
     // Two body start tags: the first completes the page's own, the second starts the scrolling.
     "<body bgcolor=#ffffff topmargin=5 marginheight=5 leftmargin=0 marginwidth=0>",
-    "<body  onload=\"scrollStart(Layer12,2)\" scroll=\"no\"> ",
+    "<body  onload=\"scrollStart({layer},2)\" scroll=\"no\"> ",
     // A right-button press in the page: a prompt, then alerts.
     "  <SCRIPT>",
     "//ostrel",
@@ -32,7 +36,7 @@ constexpr std::array<const char*, 87> kScrollScriptLines{
     "     }",
     "document.onmousedown=click",
     "</SCRIPT>",
-    // The scroll script: scrollStart steps Layer12 and reports through window.status.
+    // The scroll script: scrollStart steps {layer} and reports through window.status.
     "<script language=\"javascript\"> ",
     "   var flag=true ",
     "   var xx=0 ",
@@ -40,19 +44,19 @@ constexpr std::array<const char*, 87> kScrollScriptLines{
     "   function scrollStart(object,offset) ",
     "    { ",
     "       object.scrollTop+=offset   ",
-    "       xx=object.scrollTop+parseInt(Layer12.style.height) ",
-    "         if(xx==Layer12.scrollHeight||xx==parseInt(Layer12.style.height)) ",
+    "       xx=object.scrollTop+parseInt({layer}.style.height) ",
+    "         if(xx=={layer}.scrollHeight||xx==parseInt({layer}.style.height)) ",
     "         { ",
-    "         if(xx==parseInt(Layer12.style.height))",
+    "         if(xx==parseInt({layer}.style.height))",
     "         offset=2",
-    "         object.scrollTop=parseInt(Layer12.style.top)",
+    "         object.scrollTop=parseInt({layer}.style.top)",
     "        oldxx=offset ",
     "        timeID=window.setTimeout(\"scrollStart(\"+object.id+\",\"+offset+\")\",2) ",
     "         return ",
     "         flag=false ",
     "         window.clearTimeout(timeID) ",
-    "         window.status='readok...end' ",
-    "        window.alert('/'+Layer12.scrollHeight+'/'+parseInt(Layer12.style.height)) ",
+    "         window.status='{read_end}' ",
+    "        window.alert('/'+{layer}.scrollHeight+'/'+parseInt({layer}.style.height)) ",
     "         flag=true  ",
     "         return         ",
     "         } ",
@@ -60,15 +64,15 @@ constexpr std::array<const char*, 87> kScrollScriptLines{
     "       { ",
     "         flag=false ",
     "         window.clearTimeout(timeID) ",
-    "         window.status='chang  ok...' ",
+    "         window.status='{pace_changed}' ",
     "         flag=true          ",
     "       } ",
-    "         window.status='ok...'+(object.scrollTop+parseInt(Layer12.style.height))+'/'+Layer12.scrollHeight ",
-    "\t   if(object.scrollTop+parseInt(Layer12.style.height)>=Layer12.scrollHeight-5)",
+    "         window.status='{progress}'+(object.scrollTop+parseInt({layer}.style.height))+'/'+{layer}.scrollHeight ",
+    "\t   if(object.scrollTop+parseInt({layer}.style.height)>={layer}.scrollHeight-{end_slack})",
     "\t   {",
     "         flag=false ",
     "         window.clearTimeout(timeID) ",
-    "         window.status='readok...end' ",
+    "         window.status='{read_end}' ",
     "\t   }",
     "       if (flag){ ",
     "        oldxx=offset ",
@@ -80,29 +84,29 @@ constexpr std::array<const char*, 87> kScrollScriptLines{
     "    { ",
     "         flag=false ",
     "         window.clearTimeout(timeID) ",
-    "//         window.alert(Layer12.scrollTop+'/'+Layer12.scrollHeight+'/'+Layer12.style.length+'/'+parseInt(Layer12.style.height)) ",
-    "         window.status='readok...' ",
+    "//         window.alert({layer}.scrollTop+'/'+{layer}.scrollHeight+'/'+{layer}.style.length+'/'+parseInt({layer}.style.height)) ",
+    "         window.status='{stopped}' ",
     "         flag=true          ",
     "    } ",
     " ",
     "</script> ",
     // The bar of three cells: stop, slow forward, back to the top.
-    "<div style=\"width: 766; height: 22\">               ",
+    "<div style=\"width: {bar_width}; height: {bar_height}\">               ",
     "  <table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" width=\"759\" height=\"20\">            ",
     "    <tr>            ",
-    "      <td  id=\"Layer173\" onclick=\"scrollStop()\" onmouseover=\"scrollStop()\" style=\"overflow: hidden; left: 110; top: 20\" bgcolor=\"#008000\" width=\"189\" height=\"19\">  ",
+    "      <td  id=\"{stop_cell}\" onclick=\"scrollStop()\" onmouseover=\"scrollStop()\" style=\"overflow: hidden; left: 110; top: 20\" bgcolor=\"#008000\" width=\"189\" height=\"19\">  ",
     "        <p align=\"center\"><font color=\"#FFFFFF\">停止</font></p> ",
     "      </td>          ",
-    "      <td  id=\"Layer174\" onclick=\"scrollStart(Layer12,2)\"  onmouseover=\"scrollStart(Layer12,2)\" style=\"overflow: hidden; left: 110; top: 20\" bgcolor=\"#808000\" width=\"189\" height=\"19\"> ",
+    "      <td  id=\"Layer174\" onclick=\"scrollStart({layer},2)\"  onmouseover=\"scrollStart({layer},2)\" style=\"overflow: hidden; left: 110; top: 20\" bgcolor=\"#808000\" width=\"189\" height=\"19\"> ",
     "        <p align=\"center\"><font color=\"#FFFFFF\">慢速</font></td>          ",
-    "      <td  id=\"Layer175\" onclick=\"scrollStart(Layer12,-5)\" onmouseover=\"scrollStart(Layer12,-5)\" style=\"overflow: hidden; left: 110; top: 20\" bgcolor=\"#008080\" width=\"190\" height=\"19\"> ",
+    "      <td  id=\"Layer175\" onclick=\"scrollStart({layer},-5)\" onmouseover=\"scrollStart({layer},-5)\" style=\"overflow: hidden; left: 110; top: 20\" bgcolor=\"#008080\" width=\"190\" height=\"19\"> ",
     "        <p align=\"center\"><font color=\"#FFFFFF\">重来一次</font></p> ",
     "      </td>          ",
     "    </tr>          ",
     "  </table>          ",
     "</div>          ",
-    // Opens Layer12; the article becomes its content.
-    "<div id=\"Layer12\" onclick=\"scrollStart(Layer12,oldxx)\" style=\"width: 860; height: 220; overflow: hidden; left: 0; top: 0\">",
+    // Opens {layer}; the article becomes its content.
+    "<div id=\"{layer}\" onclick=\"scrollStart({layer},oldxx)\" style=\"width: {layer_width}; height: {layer_height}; overflow: hidden; left: 0; top: 0\">",
 };
 
 constexpr std::array<const char*, 24> kHeadlinePageLines{
@@ -135,17 +139,20 @@ constexpr std::array<const char*, 24> kHeadlinePageLines{
 // clang-format on
 
 template <std::size_t N>
-std::vector<kit::Text> ToGbk(const std::array<const char*, N>& lines) {
+std::vector<kit::Text> ToGbk(const std::array<const char*, N>& lines,
+                             std::string (*prepare)(std::string_view) = nullptr) {
     std::vector<kit::Text> gbk;
     gbk.reserve(N);
-    for (const char* line : lines) gbk.push_back(kit::Utf8ToAnsi(line));
+    for (const char* line : lines) gbk.push_back(kit::Utf8ToAnsi(prepare ? prepare(line) : line));
     return gbk;
 }
 
 }  // namespace
 
 const std::vector<kit::Text>& ScrollScriptTemplate() {
-    static const std::vector<kit::Text> lines = ToGbk(kScrollScriptLines);
+    // Written with the scroll page's names, filled in once.
+    static const std::vector<kit::Text> lines =
+        ToGbk(kScrollScriptLines, &controls::scroll_page::Fill);
     return lines;
 }
 

@@ -1,4 +1,5 @@
 // Page capture: every page the loader finishes becomes the scroll page.
+#include "controls/scroll_page.h"
 #include "kit/application.h"
 #include "kit/exception.h"
 #include "kit/files.h"
@@ -94,7 +95,8 @@ void TForm1::CapturePage() {
         // replace the address the next tick was to load again, so that tick
         // steps on to the following entry while this one is on screen. The
         // cycle now waits on the page it shows, as after its second load.
-        if (cycle_state().GetText() == show_texts::ReadEnd && loader_address_ == entry_address_) {
+        if (cycle_state().GetText() == controls::scroll_page::kReadEnd &&
+            loader_address_ == entry_address_) {
             cycle_state().SetText(show_texts::BrowsingStarted());
         }
     }

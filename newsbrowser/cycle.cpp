@@ -1,4 +1,5 @@
 // The auto-browse cycle, the page-size monitor and the status-text routing.
+#include "controls/scroll_page.h"
 #include "kit/application.h"
 #include "newsbrowser/form1.h"
 #include "newsbrowser/popup_pass.h"
@@ -33,7 +34,7 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
 }
 
 void TForm1::StepCycle() {
-    if (cycle_state().GetText() != show_texts::ReadEnd) return;
+    if (cycle_state().GetText() != controls::scroll_page::kReadEnd) return;
     const Text address = address_line().GetText();
     if (BeginsWithHttp(address)) {
         // The step's own second load of its entry is no new article.
@@ -143,8 +144,8 @@ void TForm1::RouteScrollStatus(const WideText& text) {
     if (source == Source::Page || (source == Source::OwnPage && !progress)) {
         DropScriptStatus(scroll_display(), status);
     } else if (progress) {
-        if (show_texts::IsScrollProgress(status)) watchdog_->ScrollProgress(status);
-        if (status == show_texts::ReadEnd) notes_.Ended();
+        if (controls::scroll_page::IsScrollProgress(status)) watchdog_->ScrollProgress(status);
+        if (status == controls::scroll_page::kReadEnd) notes_.Ended();
         cycle_state().SetText(std::move(status));
     } else {
         address_line().SetText(std::move(status));

@@ -1,6 +1,7 @@
 // Headline extraction: the playlist and the headline ticker page.
 #include <unordered_set>
 
+#include "controls/scroll_page.h"
 #include "kit/application.h"
 #include "kit/exception.h"
 #include "kit/files.h"
@@ -68,7 +69,7 @@ void TForm1::ExtractHeadlines() {
         headline_page_source().Items().Add("<br>");
         FillEntryLines(item);
         playlist().SetItemIndex(9999);
-        cycle_state().SetText(show_texts::ReadEnd);
+        cycle_state().SetText(kit::Text(controls::scroll_page::kReadEnd));
     }
 
     if (already_listed > 0) {

@@ -1,5 +1,6 @@
 // How the show gets past what would stop it: a failed load, an article that
 // makes no progress, a front page that does not arrive at start-up.
+#include "controls/scroll_page.h"
 #include "kit/application.h"
 #include "kit/show_log.h"
 #include "newsbrowser/form1.h"
@@ -37,7 +38,7 @@ void TForm1::LoaderLoadFailed() {
     const Text& status = cycle_state().GetText();
     const bool cycles_entry =
         status == show_texts::BrowsingStarted() ||
-        (status == show_texts::ReadEnd && address_line().GetText() == loader_address_);
+        (status == controls::scroll_page::kReadEnd && address_line().GetText() == loader_address_);
     if (!cycles_entry) {
         kit::Log("loader: " + kit::AnsiToUtf8(loader_address_) + " not loaded: " + why);
         return;
@@ -50,7 +51,7 @@ void TForm1::EntryStalled() {
     const std::string seconds = std::to_string(newsbrowser::kShowWatchdogLimitMs / 1000);
     const Text& report = watchdog_->LastReport();
     const std::string why =
-        show_texts::IsScrollProgress(status) && !report.empty()
+        controls::scroll_page::IsScrollProgress(status) && !report.empty()
             ? "no movement of the scroll page for " + seconds + " s at " + kit::AnsiToUtf8(report)
             : "no progress of the scroll page for " + seconds + " s (scroll status \"" +
                   kit::AnsiToUtf8(status) + "\")";
@@ -63,7 +64,7 @@ void TForm1::PassOverEntry(const std::string& reason, const std::string& why) {
                       reason, why);
     // The address left in the address line would be loaded again by the next tick.
     if (address_line().GetText() == loader_address_) address_line().SetText("");
-    cycle_state().SetText(show_texts::ReadEnd);
+    cycle_state().SetText(kit::Text(controls::scroll_page::kReadEnd));
 }
 
 void TForm1::ReloadFrontPage() {

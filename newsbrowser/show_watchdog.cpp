@@ -1,5 +1,6 @@
 #include "newsbrowser/show_watchdog.h"
 
+#include "controls/scroll_page.h"
 #include "kit/application.h"
 #include "newsbrowser/show_texts.h"
 
@@ -32,7 +33,7 @@ void ShowWatchdog::ScrollProgress(const kit::Text& status) {
     // A page whose script repeats one text (stuck at a bottom it cannot
     // reach, or computing NaN) is not moving, however often it reports.
     if (status.rfind("ok...", 0) == 0) last_report_ = status;
-    const auto position = show_texts::ScrollPosition(status);
+    const auto position = controls::scroll_page::ScrollPosition(status);
     if (!position || position == last_position_) return;
     last_position_ = position;
     quiet_since_ms_ = Now();
@@ -46,8 +47,8 @@ void ShowWatchdog::Tick() {
     // turn; anything else ("readok..." from the stop cell, a link under the
     // pointer) is the user's pause.
     const bool waiting_on_entry =
-        cycle_timer_.Enabled() &&
-        (status == show_texts::BrowsingStarted() || show_texts::IsScrollProgress(status));
+        cycle_timer_.Enabled() && (status == show_texts::BrowsingStarted() ||
+                                   controls::scroll_page::IsScrollProgress(status));
     const std::int64_t now = Now();
     if (!waiting_on_entry) {
         quiet_since_ms_ = now;

@@ -46,11 +46,27 @@ ctest --test-dir build-asan --output-on-failure -j2
 # The process tests keep every metrics file they read here, for promtool.
 rm -rf build/metrics-files
 if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')" ]; then
-  begin_stage "window and process tests (Qt under Xvfb)"
+  begin_stage "window and process tests (Qt under Xvfb, two lanes side by side)"
   mkdir -p artifacts
   [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-  xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build -L 'window|process' \
-    --output-on-failure
+  # Two lanes, each on an X server of its own: the window tests one after
+  # the other (they share the demo portal's ports and the screen), beside
+  # them the process tests (free ports, the program in its own process),
+  # which spend most of their time waiting for the show's clock.
+  xvfb-run -a -n 120 -s "-screen 0 1280x800x24" ctest --test-dir build -L process \
+    --output-on-failure >artifacts/process-tests.log 2>&1 &
+  process_lane=$!
+  window_status=0
+  xvfb-run -a -n 99 -s "-screen 0 1280x800x24" ctest --test-dir build -L window \
+    --output-on-failure || window_status=$?
+  process_status=0
+  wait "$process_lane" || process_status=$?
+  echo "== process tests (artifacts/process-tests.log)"
+  cat artifacts/process-tests.log
+  if [ "$window_status" -ne 0 ] || [ "$process_status" -ne 0 ]; then
+    echo "window tests: exit $window_status, process tests: exit $process_status" >&2
+    exit 1
+  fi
 fi
 
 begin_stage "monitoring kit (promtool): alert rules, their tests, the dashboard's queries, metrics files"

@@ -30,6 +30,16 @@ const std::string kStarted = "show starts at ";
 
 class ProgramRun : public ::testing::Test {
   protected:
+    // Until a test names a portal, the show's addresses lead nowhere: the
+    // build's defaults are the demo portal's, which the window tests run
+    // on the same machine at the same time.
+    ProgramRun() {
+        scratch_.Write("config/newstv/newstv.ini",
+                       "[show]\nnews-home-url=http://127.0.0.1:9\n"
+                       "advert-page-url=http://127.0.0.1:9/index.html\n"
+                       "channel-page-url=http://127.0.0.1:9/indexauto.html\n"
+                       "popup-title-marker=http://127.0.0.1:9/\n");
+    }
     void Start(Child& child, const QStringList& arguments = {},
                Display display = Display::Inherited) {
         newstv_.Start(child, arguments, newstv_.Environment(display));

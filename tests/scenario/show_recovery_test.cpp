@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "controls/scroll_page.h"
 #include "cycle_fixture.h"
 #include "demo_portal.h"
 #include "kit/show_log.h"
 #include "newsbrowser/front_page_retry.h"
-#include "newsbrowser/show_texts.h"
 #include "newsbrowser/show_watchdog.h"
 #include "state/show_context.h"
 
@@ -52,7 +52,7 @@ class ShowRecovery : public demo_portal::DemoPortalShow {
     bool WaitingOn(const std::string& address) {
         const auto& navigations = browser("WebBrowser1").Navigations();
         return !navigations.empty() && navigations.back().address == address &&
-               form1().Edit3->GetText() != show_texts::ReadEnd;
+               form1().Edit3->GetText() != kit::Text(controls::scroll_page::kReadEnd);
     }
     // Runs the show until the cycle waits on the index-th article.
     void RunUntilWaitingOn(std::size_t index) {
@@ -136,7 +136,7 @@ TEST_F(ShowRecovery, AFailedArticleLoadIsPassedOverAtTheNextTick) {
             sim().RunUntil([&] { return PassedOver("load-failed") > passed; }, 60 * kMinute));
         const std::int64_t passed_at = sim().NowMs();
         const std::size_t from = browser("WebBrowser1").Navigations().size();
-        EXPECT_EQ(form1().Edit3->GetText(), show_texts::ReadEnd);
+        EXPECT_EQ(form1().Edit3->GetText(), kit::Text(controls::scroll_page::kReadEnd));
 
         // The next tick steps on to the following entry.
         ASSERT_TRUE(sim().RunUntil(

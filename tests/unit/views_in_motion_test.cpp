@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/views_in_motion.h"
+#include "controls/scroll_page.h"
 #include "newsbrowser/show_texts.h"
 
 namespace {
@@ -29,7 +30,7 @@ void Walk(app::ScrollDisplayMotion motion, const std::vector<Look>& looks) {
     }
 }
 
-const kit::Text kEnd = show_texts::ReadEnd;
+const kit::Text kEnd(controls::scroll_page::kReadEnd);
 const kit::Text kLoading = show_texts::BrowsingStarted();
 
 TEST(ScrollDisplayMotion, AnArticleMovesFromItsShowingToItsEnd) {

@@ -1,5 +1,6 @@
 #include "platform/qt/web/scroll_page_script.h"
 
+#include "controls/scroll_page.h"
 #include "platform/qt/web/local_pages.h"
 #include "platform/qt/web/private_markers.h"
 
@@ -57,7 +58,7 @@ QString ScrollPageScript() {
   guard('open');
 
   var started = false;
-  function layer() { return doc.getElementById('Layer12'); }
+  function layer() { return doc.getElementById('{layer}'); }
   function isScrollPage() { return typeof window.scrollStart === 'function' && !!layer(); }
   function start(why) {
     if (started || !isScrollPage()) return;
@@ -82,12 +83,12 @@ QString ScrollPageScript() {
       'box-sizing': 'content-box', 'left': '0px', 'top': '0px'
     };
     set(box, plain);
-    set(box, {'width': '860px', 'height': '220px', 'overflow': 'hidden'});
-    var stop = doc.getElementById('Layer173');
+    set(box, {'width': '{layer_width}px', 'height': '{layer_height}px', 'overflow': 'hidden'});
+    var stop = doc.getElementById('{stop_cell}');
     var bar = stop && stop.closest('table') && stop.closest('table').parentElement;
     if (bar && bar.tagName === 'DIV') {
       set(bar, plain);
-      set(bar, {'width': '766px', 'height': '22px'});
+      set(bar, {'width': '{bar_width}px', 'height': '{bar_height}px'});
       // The classic mode drops a cell's first and last margins: the
       // paragraphs of the cells would make the bar three times as tall.
       var cells = bar.querySelectorAll('td > p');
@@ -114,9 +115,9 @@ QString ScrollPageScript() {
   });
 })();
 )JS";
-    return QString::fromUtf8(kScript).arg(QString::fromLatin1(kLocalScheme), NoteMarker(),
-                                          QString::number(kScrollStartWaitMs / 1000),
-                                          QString::number(kScrollStartWaitMs));
+    return QString::fromStdString(controls::scroll_page::Fill(kScript))
+        .arg(QString::fromLatin1(kLocalScheme), NoteMarker(),
+             QString::number(kScrollStartWaitMs / 1000), QString::number(kScrollStartWaitMs));
 }
 
 }  // namespace platform::qt::web

@@ -1,5 +1,6 @@
 #include "platform/qt/web/web_scripts.h"
 
+#include "controls/scroll_page.h"
 #include "platform/qt/web/local_pages.h"
 #include "platform/qt/web/private_markers.h"
 #include "platform/qt/web/scroll_page_script.h"
@@ -25,13 +26,13 @@ QString PageShimScript() {
   function getter(name) { return Object.getOwnPropertyDescriptor(Element.prototype, name).get; }
   var scrollTop = getter('scrollTop'), clientHeight = getter('clientHeight');
   var scrollHeight = getter('scrollHeight');
-  // The end as the scroll script measures it: the layer's view within 5
-  // pixels of its content's end.
+  // The end as the scroll script measures it: the layer's view within
+  // {end_slack} pixels of its content's end (one more for rounding).
   function layerAtEnd() {
-    var box = apply(byId, doc, ['Layer12']);
+    var box = apply(byId, doc, ['{layer}']);
     if (!box) return true;
     return apply(scrollTop, box, []) + apply(clientHeight, box, []) >=
-        apply(scrollHeight, box, []) - 6;
+        apply(scrollHeight, box, []) - {end_slack} - 1;
   }
   var refusedEnd = false;
   var status = '';
@@ -42,8 +43,8 @@ QString PageShimScript() {
       set: function (value) {
         status = String(value);
         if (!top) return;
-        if (scrollPage && status === 'readok...end' && !layerAtEnd()) {
-          if (!refusedEnd) log(noteMarker + 'a readok...end before the end of the layer was ignored');
+        if (scrollPage && status === '{read_end}' && !layerAtEnd()) {
+          if (!refusedEnd) log(noteMarker + 'a {read_end} before the end of the layer was ignored');
           refusedEnd = true;
           return;
         }
@@ -73,8 +74,9 @@ QString PageShimScript() {
   });
 })();
 )JS";
-    return QString::fromUtf8(kScript).arg(StatusMarker(), ParsedMarker(), NoteMarker(),
-                                          QString::fromLatin1(kLocalScheme)) +
+    return QString::fromStdString(controls::scroll_page::Fill(kScript))
+               .arg(StatusMarker(), ParsedMarker(), NoteMarker(),
+                    QString::fromLatin1(kLocalScheme)) +
            ScrollPageScript();
 }
 
