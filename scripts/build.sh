@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEWSTV_WITH_QT=ON >/dev/null
+# The unit and scenario tests are built and run in the sanitizer tree only.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEWSTV_WITH_QT=ON \
+  -DNEWSTV_SIM_TESTS=OFF >/dev/null
 cmake --build build
 
 if [ "${1:-}" = "--tests" ]; then

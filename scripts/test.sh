@@ -49,22 +49,30 @@ if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')
   begin_stage "window and process tests (Qt under Xvfb, two lanes side by side)"
   mkdir -p artifacts
   [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-  # Two lanes, each on an X server of its own: the window tests one after
-  # the other (they share the demo portal's ports and the screen), beside
-  # them the process tests (free ports, the program in its own process),
-  # which spend most of their time waiting for the show's clock.
-  xvfb-run -a -n 120 -s "-screen 0 1280x800x24" ctest --test-dir build -L process \
-    --output-on-failure >artifacts/process-tests.log 2>&1 &
-  process_lane=$!
+  # Two lanes side by side, each test program on an X server of its own:
+  # the window tests one after the other in the first; in the second the
+  # process tests (the program in a process of its own, mostly waiting for
+  # the show's clock), then the channel's window tests. Every test serves
+  # its portal on free ports, so the lanes never meet.
+  python3 tools/make_demo.py --out build/demo-site
+  (
+    status=0
+    xvfb-run -a -n 120 -s "-screen 0 1280x800x24" ctest --test-dir build -L process \
+      --output-on-failure || status=1
+    xvfb-run -a -n 140 -s "-screen 0 1280x800x24" ctest --test-dir build -L beside-process \
+      --output-on-failure || status=1
+    exit $status
+  ) >artifacts/second-lane.log 2>&1 &
+  second_lane=$!
   window_status=0
   xvfb-run -a -n 99 -s "-screen 0 1280x800x24" ctest --test-dir build -L window \
-    --output-on-failure || window_status=$?
-  process_status=0
-  wait "$process_lane" || process_status=$?
-  echo "== process tests (artifacts/process-tests.log)"
-  cat artifacts/process-tests.log
-  if [ "$window_status" -ne 0 ] || [ "$process_status" -ne 0 ]; then
-    echo "window tests: exit $window_status, process tests: exit $process_status" >&2
+    -LE beside-process --output-on-failure || window_status=$?
+  second_status=0
+  wait "$second_lane" || second_status=$?
+  echo "== second lane: process tests, channel window tests (artifacts/second-lane.log)"
+  cat artifacts/second-lane.log
+  if [ "$window_status" -ne 0 ] || [ "$second_status" -ne 0 ]; then
+    echo "first lane: exit $window_status, second lane: exit $second_status" >&2
     exit 1
   fi
 fi

@@ -19,7 +19,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "process/child_process.h"
 
@@ -33,8 +36,12 @@ constexpr int kStartMs = 120000;    // WebEngine, Prometheus, on a busy machine
 constexpr int kArticleMs = 300000;  // the front page steady, the headlines, an article shown
 constexpr int kQuietMs = 60000;     // the show watched running normally
 // A minute without frames, the next metrics file (30 s), the scrape and the
-// rule's two minutes, on a busy machine.
+// rule's wait, on a busy machine.
 constexpr int kFireMs = 480000;
+// The frozen alert's wait here, for the two minutes of the kit's rule: what
+// is tried in a real server is the rule's expression, labels and resolving;
+// its duration is tried by the rule tests (monitoring/check.sh).
+constexpr std::string_view kFrozenWait = "for: 20s";
 constexpr int kResolveMs = 180000;
 const char* const kPrometheus = "/usr/bin/prometheus";
 const char* const kNodeExporter = "/usr/bin/prometheus-node-exporter";
@@ -61,6 +68,18 @@ std::string Get(const std::string& url) {
     curl.start("curl", {"-s", "--max-time", "10", QString::fromStdString(url)});
     if (!curl.waitForFinished(20000)) return "";
     return curl.readAllStandardOutput().toStdString();
+}
+
+// The kit's alert rules with the frozen alert's wait shortened; empty when
+// the file does not read as expected.
+std::string RulesWithShortFrozenWait() {
+    std::ifstream in(NEWSTV_SOURCE_DIR "/monitoring/newstv-alerts.yml", std::ios::binary);
+    std::string rules((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto alert = rules.find("- alert: NewstvWindowFrozen");
+    const auto wait = rules.find("for: 2m", alert);
+    const auto next = rules.find("- alert:", alert + 1);
+    if (alert == std::string::npos || wait == std::string::npos || wait > next) return {};
+    return rules.replace(wait, std::string_view("for: 2m").size(), kFrozenWait);
 }
 
 struct Alert {
@@ -114,12 +133,16 @@ TEST(MonitoringKit, TheFrozenAlertFiresInPrometheusForAStoppedArticleAndResolves
                    QProcessEnvironment::systemEnvironment(),
                    QString::fromStdString(scratch.Path()));
     const int prometheus_port = FreePort();
+    const std::string rules = RulesWithShortFrozenWait();
+    ASSERT_FALSE(rules.empty()) << "the frozen alert's rule is not as this test knows it";
+    scratch.Write("newstv-alerts.yml", rules);
     scratch.Write("prometheus.yml",
                   "global:\n  scrape_interval: 5s\n  evaluation_interval: 5s\n"
-                  "rule_files:\n  - " NEWSTV_SOURCE_DIR
-                  "/monitoring/newstv-alerts.yml\n"
-                  "scrape_configs:\n  - job_name: newstv-screens\n    static_configs:\n"
-                  "      - targets: ['127.0.0.1:" +
+                  "rule_files:\n  - " +
+                      (scratch.Path() / "newstv-alerts.yml").string() +
+                      "\n"
+                      "scrape_configs:\n  - job_name: newstv-screens\n    static_configs:\n"
+                      "      - targets: ['127.0.0.1:" +
                       std::to_string(exporter_port) + "']\n");
     Child prometheus;
     prometheus.Start(

@@ -67,8 +67,8 @@ TEST_F(ProgramTest, MainWindowHasItsPlaceSizeCaptionAndSixVisibleRows) {
 
 TEST_F(ProgramTest, FirstLoadsAreTheFrontPageAndTheAdvertPage) {
     TForm1& form = MainWindow();
-    const QUrl home = QUrl(QString::fromUtf8(app::settings::kNewsHomeUrl));
-    const QUrl advert = QUrl(QString::fromUtf8(app::settings::kAdvertPageUrl));
+    const QUrl home = QUrl(QString::fromStdString(Context().NewsHomeUrl));
+    const QUrl advert = QUrl(QString::fromStdString(Context().AdvertPageUrl));
     auto first_load = [&](controls::TWebBrowser* browser) {
         QWebEngineHistory* history = QtBrowser(browser).View()->history();
         return history->count() > 0 ? history->itemAt(0).url() : QUrl();
@@ -85,7 +85,7 @@ TEST_F(ProgramTest, FirstLoadsAreTheFrontPageAndTheAdvertPage) {
     };
     EXPECT_EQ(text(first_load(form.WebBrowser1)), text(home));
     EXPECT_EQ(text(first_load(form.WebBrowser4)), text(advert));
-    const auto served = HttpGet(app::settings::kAdvertPageUrl);
+    const auto served = HttpGet(Context().AdvertPageUrl);
     ASSERT_TRUE(served.has_value());
     EXPECT_EQ(*QtBrowser(form.WebBrowser4).Document(), served->body);
 

@@ -55,11 +55,7 @@ class Utf8PortalTest : public WindowTest, public ::testing::WithParamInterface<c
 
 TEST_P(Utf8PortalTest, TitlesTickerAndScrollPageInThePortalsCharacters) {
     const std::string mode = GetParam();
-    const std::string front =
-        std::string(app::settings::kNewsHomeUrl) + "/utf8/" + mode + "/index.html";
-    app::UseAddresses(Context(), front, app::settings::kAdvertPageUrl,
-                      app::settings::kChannelPageUrl, app::settings::kPopupTitleMarker);
-    StartProgram();
+    StartProgram("/utf8/" + mode + "/index.html");
     TForm1& form = MainWindow();
 
     // The ticker page, as its view shows it, holds every title.

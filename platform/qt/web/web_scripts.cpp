@@ -26,13 +26,15 @@ QString PageShimScript() {
   function getter(name) { return Object.getOwnPropertyDescriptor(Element.prototype, name).get; }
   var scrollTop = getter('scrollTop'), clientHeight = getter('clientHeight');
   var scrollHeight = getter('scrollHeight');
-  // The end as the scroll script measures it: the layer's view within
-  // {end_slack} pixels of its content's end (one more for rounding).
+  // The end exactly as the scroll script measures it: the layer's view
+  // within {end_slack} pixels of its content's end (its box is fixed to its
+  // inline height, so the view's height is the one the script reads). Not a
+  // pixel earlier: a page's own end would stop the article short.
   function layerAtEnd() {
     var box = apply(byId, doc, ['{layer}']);
     if (!box) return true;
     return apply(scrollTop, box, []) + apply(clientHeight, box, []) >=
-        apply(scrollHeight, box, []) - {end_slack} - 1;
+        apply(scrollHeight, box, []) - {end_slack};
   }
   var refusedEnd = false;
   var status = '';

@@ -11,47 +11,17 @@
 
 #include <stdexcept>
 
-#include "state/settings.h"
-
 namespace window_testing {
 
 namespace {
 
 constexpr int kStartTimeoutMs = 120000;  // a loaded machine starts Python slowly
 
-int PortOf(const char* address) {
-    return QUrl(QString::fromUtf8(address)).port();
-}
-
 }  // namespace
 
 PortalServer PortalServer::OnFreePorts() {
     PortalServer server;
     server.Start(0, 0, 0);
-    return server;
-}
-
-PortalServer PortalServer::OnDefaultPorts() {
-    PortalServer server;
-    const std::string home = QUrl(QString::fromUtf8(app::settings::kNewsHomeUrl))
-                                 .adjusted(QUrl::RemovePath)
-                                 .toString()
-                                 .toStdString();
-    auto ping = HttpGet(home + "/__ping");
-    if (ping && ping->body == "newstv-portal") {
-        auto origin = [](const char* address) {
-            return QUrl(QString::fromUtf8(address))
-                .adjusted(QUrl::RemovePath)
-                .toString()
-                .toStdString();
-        };
-        server.portal_ = origin(app::settings::kNewsHomeUrl);
-        server.maker_ = origin(app::settings::kAdvertPageUrl);
-        server.images_ = origin(app::settings::kPopupTitleMarker);
-        return server;
-    }
-    server.Start(PortOf(app::settings::kNewsHomeUrl), PortOf(app::settings::kAdvertPageUrl),
-                 PortOf(app::settings::kPopupTitleMarker));
     return server;
 }
 

@@ -14,9 +14,6 @@ class PortalServer {
   public:
     // Free ports, chosen by the system.
     static PortalServer OnFreePorts();
-    // The build-time addresses the program itself uses (18080-18082 by
-    // default). A portal server already listening there is used as it is.
-    static PortalServer OnDefaultPorts();
 
     PortalServer(PortalServer&&) = default;
     ~PortalServer();

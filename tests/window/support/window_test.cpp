@@ -47,8 +47,11 @@ void WindowTest::StartPortal() {
     portal_.emplace(PortalServer::OnFreePorts());
 }
 
-void WindowTest::StartProgram() {
-    portal_.emplace(PortalServer::OnDefaultPorts());
+void WindowTest::StartProgram(const std::string& front_page_path) {
+    portal_.emplace(PortalServer::OnFreePorts());
+    app::UseAddresses(context_, portal_->PortalUrl(front_page_path),
+                      portal_->Maker() + "/index.html", portal_->Maker() + "/indexauto.html",
+                      portal_->Images() + "/");
     application().CreateForm(windows_.main, context_);
     application().CreateForm(windows_.channel, context_);
     windows_.main->UseChannelWindow(*windows_.channel);

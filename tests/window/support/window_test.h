@@ -9,9 +9,11 @@
 //   - platform(): a QtPlatform whose error boxes are recorded, not shown
 //     (platform().ErrorBoxes());
 //   - application(): the TApplication of the test, made on first use;
-//   - StartProgram(): newstv's two windows as start-up makes them, against
-//     the portal servers on the build-time addresses (Portal() is then that
-//     server); or CreateForm<F>() for a small form of the test's own;
+//   - StartProgram(front_page): newstv's two windows as start-up makes them,
+//     against the portal servers on free ports (Portal() is then that
+//     server; the show's addresses are its addresses, the front page the
+//     portal's root or the path given), so that tests of several programs
+//     can run at once; or CreateForm<F>() for a small form of the test's own;
 //   - StartPortal(): the portal servers on free ports, for tests that drive
 //     browsers of their own (Portal().PortalUrl("/test/slow.html"));
 //   - WaitFor(condition, ms): processes events until the condition holds;
@@ -46,7 +48,7 @@ class WindowTest : public ::testing::Test {
     platform::qt::QtPlatform& platform() { return *platform_; }
     kit::TApplication& application();
 
-    void StartProgram();
+    void StartProgram(const std::string& front_page_path = "");
     // Holds the started show to one article's road: no cycle steps and no
     // monitor samples. Returns once the start-up's own loads (the loader's
     // front page, the advert strip) are in and their status texts have
