@@ -57,16 +57,16 @@ if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')
   python3 tools/make_demo.py --out build/demo-site
   (
     status=0
-    xvfb-run -a -n 120 -s "-screen 0 1280x800x24" ctest --test-dir build -L process \
+    xvfb-run -a -n 120 -s "-screen 0 1280x800x24" ctest --test-dir build -L '^process$' \
       --output-on-failure || status=1
-    xvfb-run -a -n 140 -s "-screen 0 1280x800x24" ctest --test-dir build -L beside-process \
+    xvfb-run -a -n 140 -s "-screen 0 1280x800x24" ctest --test-dir build -L '^window-beside-process$' \
       --output-on-failure || status=1
     exit $status
   ) >artifacts/second-lane.log 2>&1 &
   second_lane=$!
   window_status=0
-  xvfb-run -a -n 99 -s "-screen 0 1280x800x24" ctest --test-dir build -L window \
-    -LE beside-process --output-on-failure || window_status=$?
+  xvfb-run -a -n 99 -s "-screen 0 1280x800x24" ctest --test-dir build -L '^window$' \
+    --output-on-failure || window_status=$?
   second_status=0
   wait "$second_lane" || second_status=$?
   echo "== second lane: process tests, channel window tests (artifacts/second-lane.log)"
