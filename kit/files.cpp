@@ -113,11 +113,14 @@ bool Errno(std::string* why, const fs::path& path) {
 // A new file of its own next to `target`: a name nobody can have guessed,
 // opened exclusively and never through a link.
 int OpenPartFile(const fs::path& target, fs::path& part) {
-    static std::mt19937_64 random{std::random_device{}()};
+    // The system's random source at each name: no generator state shared by
+    // the threads that write files.
+    std::random_device random;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (int attempt = 0; attempt < 100; ++attempt) {
+        const unsigned long long bits = (static_cast<unsigned long long>(random()) << 32) | random();
         char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+        std::snprintf(suffix, sizeof suffix, "%016llx", bits);
         // Hidden, and no movie pattern matches it.
         part = folder / (std::string(".newstv-") + suffix + ".part");
         const int fd =

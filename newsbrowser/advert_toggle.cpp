@@ -1,31 +1,24 @@
-// The advert page's copy and the channel window's toggle.
+#include "newsbrowser/advert_toggle.h"
+
 #include "channel/qivdownserver.h"
 #include "kit/files.h"
-#include "newsbrowser/form1.h"
 #include "state/show_context.h"
 
-void TForm1::WebBrowser4DocumentComplete(TObject* /*Sender*/, const WideText& /*URL*/) {
-    StoreAdvertCopy();
-}
+namespace newsbrowser {
 
-void TForm1::StoreAdvertCopy() {
-    const Text path = "c:\\myad.dat";
+void StoreAdvertCopy(MainCore& core) {
+    const kit::Text path = "c:\\myad.dat";
     if (kit::FileExists(path)) kit::DeleteFile(path);
-    advert_strip().SaveDocument(app::ToUrlBuffer(context_, path));
-}
-
-// Both side panels are bound here.
-void TForm1::Panel2Click(TObject* /*Sender*/) {
-    ToggleChannelWindow();
+    core.advert_strip.SaveDocument(app::ToUrlBuffer(core.context, path));
 }
 
 // The toggle panel's colour is its only state: green means the channel window
 // was last shown (or never toggled), olive that it was last hidden.
-void TForm1::ToggleChannelWindow() {
-    const bool hide = channel_toggle().Color() == kit::clGreen;
-    channel_toggle().SetColor(hide ? kit::clOlive : kit::clGreen);
-    cycle_timer().SetEnabled(hide);
-    Tqivdownserver* channel = channel_window_;
+void ToggleChannelWindow(MainCore& core) {
+    const bool hide = core.channel_toggle.Color() == kit::clGreen;
+    core.channel_toggle.SetColor(hide ? kit::clOlive : kit::clGreen);
+    core.cycle_timer.SetEnabled(hide);
+    Tqivdownserver* channel = core.channel_window;
     if (!channel) return;
     if (hide) {
         channel->Hide();
@@ -34,3 +27,5 @@ void TForm1::ToggleChannelWindow() {
         channel->BringToFront();
     }
 }
+
+}  // namespace newsbrowser

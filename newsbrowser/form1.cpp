@@ -1,9 +1,16 @@
-// The main window's construction, its creation handler and the Go rule.
+// The main window: its components, its core and its handlers.
 #include "newsbrowser/form1.h"
 
 #include "forms/builder.h"
 #include "forms/templates.h"
-#include "state/show_context.h"
+#include "newsbrowser/advert_toggle.h"
+#include "newsbrowser/capture.h"
+#include "newsbrowser/cycle.h"
+#include "newsbrowser/headlines.h"
+#include "newsbrowser/loader.h"
+#include "newsbrowser/popup_pass.h"
+#include "newsbrowser/show_recovery.h"
+#include "newsbrowser/status_routing.h"
 
 namespace {
 
@@ -46,7 +53,7 @@ const forms::HandlerTable<TForm1>& Handlers() {
 
 }  // namespace
 
-TForm1::TForm1(app::ShowContext& context) : kit::TForm("Form1"), context_(context) {
+TForm1::TForm1(app::ShowContext& context) : kit::TForm("Form1") {
     const auto& layout = forms::Form1Layout();
     forms::BuildComponents(*this, layout);
     using forms::Component;
@@ -75,49 +82,119 @@ TForm1::TForm1(app::ShowContext& context) : kit::TForm("Form1"), context_(contex
     Panel2 = Component<kit::TPanel>(*this, "Panel2");
     Panel3 = Component<kit::TPanel>(*this, "Panel3");
 
+    core_ = std::make_unique<newsbrowser::MainCore>(newsbrowser::MainParts{
+        .window = *this,
+        .context = context,
+        .loader = *WebBrowser1,
+        .scroll_display = *WebBrowser2,
+        .headline_page = *WebBrowser3,
+        .advert_strip = *WebBrowser4,
+        .address_line = *Edit1,
+        .title_line = *Edit2,
+        .cycle_state = *Edit3,
+        .monitor_readout = *Edit4,
+        .page_lines = *ListBox1,
+        .playlist = *ListBox2,
+        .scroll_script = *ListBox3,
+        .headline_page_source = *ListBox4,
+        .advert_copy = *ListBox6,
+        .cycle_timer = *Timer1,
+        .monitor_timer = *Timer2,
+        .sample_timer = *Timer3,
+        .popup_timer = *Timer4,
+        .auto_browse_panel = *Panel1,
+        .channel_toggle = *Panel2,
+        .page_size = page_size,
+        .capture = capture,
+    });
+    newsbrowser::MainCore& core = *core_;
+
     // What the form file stores beyond the layout: the start address and
     // the two templates.
-    address_line().SetText(context_.NewsHomeUrl);
-    title_line().SetText(context_.NewsHomeUrl);
+    Edit1->SetText(context.NewsHomeUrl);
+    Edit2->SetText(context.NewsHomeUrl);
     LoadTemplates();
 
     // Beyond the stored form: the show's own guards, with timers of their own.
-    watchdog_ = std::make_unique<newsbrowser::ShowWatchdog>(*this, cycle_timer(), cycle_state(),
-                                                            [this] { EntryStalled(); });
-    front_page_retry_ =
-        std::make_unique<newsbrowser::FrontPageRetry>(*this, [this] { ReloadFrontPage(); });
+    core.watchdog = std::make_unique<newsbrowser::ShowWatchdog>(
+        *this, *Timer1, *Edit3, [&core] { newsbrowser::EntryStalled(core); });
+    core.front_page_retry = std::make_unique<newsbrowser::FrontPageRetry>(
+        *this, [&core] { newsbrowser::ReloadFrontPage(core); });
 
     forms::BindEvents(*this, layout, Handlers());
 }
 
-void TForm1::FormCreate(TObject* /*Sender*/) {
-    LoadStartPages();
-}
-
-void TForm1::LoadStartPages() {
-    LoadAddressLine();
-    advert_strip().Stop();
-    advert_strip().Navigate(app::ToUrlBuffer(context_, context_.AdvertPageUrl));
-}
-
-void TForm1::Button1Click(TObject* /*Sender*/) {
-    LoadAddressLine();
-}
-
-void TForm1::LoadAddressLine() {
-    const Text address = address_line().GetText();
-    if (address.empty()) return;
-    if (kit::SubText(address, 1, 7) != "http://") return;
-    NavigateLoader(address);
-}
-
-void TForm1::NavigateLoader(const Text& address) {
-    loader().Stop();
-    loader_address_ = address;
-    loader().Navigate(app::ToUrlBuffer(context_, address));
-}
+TForm1::~TForm1() = default;
 
 void TForm1::LoadTemplates() {
-    scroll_script().Items().Assign(forms::ScrollScriptTemplate());
-    headline_page_source().Items().Assign(forms::HeadlinePageTemplate());
+    ListBox3->Items().Assign(forms::ScrollScriptTemplate());
+    ListBox4->Items().Assign(forms::HeadlinePageTemplate());
+}
+
+// The handlers, each one call of its duty.
+
+void TForm1::FormCreate(TObject* /*Sender*/) {
+    newsbrowser::LoadStartPages(*core_);
+}
+void TForm1::FormClick(TObject* /*Sender*/) {
+    RunPopupPass(core_->context.PopupTitleMarker);
+}
+void TForm1::FormDeactivate(TObject* /*Sender*/) {
+    RunPopupPass(core_->context.PopupTitleMarker);
+}
+void TForm1::Button1Click(TObject* /*Sender*/) {
+    newsbrowser::LoadAddressLine(*core_);
+}
+void TForm1::Button2Click(TObject* /*Sender*/) {
+    newsbrowser::ExtractHeadlines(*core_);
+}
+void TForm1::Button3Click(TObject* /*Sender*/) {
+    newsbrowser::ToggleCycle(*core_);
+}
+void TForm1::Panel1Click(TObject* /*Sender*/) {
+    newsbrowser::StartAutoBrowsing(*core_);
+}
+// Both side panels are bound here.
+void TForm1::Panel2Click(TObject* /*Sender*/) {
+    newsbrowser::ToggleChannelWindow(*core_);
+}
+void TForm1::ListBox2Click(TObject* /*Sender*/) {
+    newsbrowser::TakeSelectedEntry(*core_);
+}
+void TForm1::Timer1Timer(TObject* /*Sender*/) {
+    newsbrowser::StepCycle(*core_);
+}
+void TForm1::Timer2Timer(TObject* /*Sender*/) {
+    newsbrowser::SamplePageSize(*core_);
+}
+void TForm1::Timer3Timer(TObject* /*Sender*/) {
+    newsbrowser::CopyLastSample(*core_);
+}
+// The periodic pop-up pass, as a click on the window runs it.
+void TForm1::Timer4Timer(TObject* /*Sender*/) {
+    RunPopupPass(core_->context.PopupTitleMarker);
+}
+void TForm1::WebBrowser1StatusTextChange(TObject* /*Sender*/, const WideText& Text) {
+    newsbrowser::ShowLoaderStatus(*core_, Text);
+}
+void TForm1::WebBrowser1DocumentComplete(TObject* /*Sender*/, const WideText& /*URL*/) {
+    newsbrowser::CapturePage(*core_);
+}
+void TForm1::WebBrowser2StatusTextChange(TObject* /*Sender*/, const WideText& Text) {
+    newsbrowser::RouteScrollStatus(*core_, Text);
+}
+void TForm1::WebBrowser2NewWindow2(TObject* /*Sender*/, bool& Cancel) {
+    newsbrowser::KeepNewWindowInLoader(*core_, *WebBrowser2, Cancel);
+}
+void TForm1::WebBrowser3StatusTextChange(TObject* /*Sender*/, const WideText& Text) {
+    newsbrowser::TakeStatusAsAddress(*core_, *WebBrowser3, Text);
+}
+void TForm1::WebBrowser3NewWindow2(TObject* /*Sender*/, bool& Cancel) {
+    newsbrowser::KeepNewWindowInLoader(*core_, *WebBrowser3, Cancel);
+}
+void TForm1::WebBrowser4StatusTextChange(TObject* /*Sender*/, const WideText& Text) {
+    newsbrowser::TakeStatusAsAddress(*core_, *WebBrowser4, Text);
+}
+void TForm1::WebBrowser4DocumentComplete(TObject* /*Sender*/, const WideText& /*URL*/) {
+    newsbrowser::StoreAdvertCopy(*core_);
 }

@@ -1,34 +1,36 @@
-// Headline extraction: the playlist and the headline ticker page.
+#include "newsbrowser/headlines.h"
+
 #include <unordered_set>
 
 #include "controls/scroll_page.h"
 #include "kit/application.h"
 #include "kit/exception.h"
 #include "kit/files.h"
-#include "newsbrowser/form1.h"
 #include "newsbrowser/headline_item.h"
 #include "newsbrowser/headline_page.h"
 #include "newsbrowser/popup_pass.h"
 #include "newsbrowser/show_texts.h"
 #include "state/show_context.h"
 
+namespace newsbrowser {
+
 namespace {
 
 const char kHeadlinePageFile[] = "c:\\autonews";
 const char kAdvertCopyFile[] = "c:\\myad.dat";
 
-const Text& AddingCaption() {
-    static const Text text = kit::Utf8ToAnsi("加入。。。。");
+const kit::Text& AddingCaption() {
+    static const kit::Text text = kit::Utf8ToAnsi("加入。。。。");
     return text;
 }
 
 // "加入。。。。" p1 ".." p2 "//" i "...///" line, built in one piece: it is
 // made for every line of the page.
-Text LineCaption(newsbrowser::ItemMarkers markers, int i, const Text& line) {
-    const Text p1 = kit::IntToText(markers.p1);
-    const Text p2 = kit::IntToText(markers.p2);
-    const Text index = kit::IntToText(i);
-    Text caption;
+kit::Text LineCaption(ItemMarkers markers, int i, const kit::Text& line) {
+    const kit::Text p1 = kit::IntToText(markers.p1);
+    const kit::Text p2 = kit::IntToText(markers.p2);
+    const kit::Text index = kit::IntToText(i);
+    kit::Text caption;
     caption.reserve(AddingCaption().size() + p1.size() + p2.size() + index.size() + 10 +
                     line.size());
     caption.append(AddingCaption()).append(p1).append("..").append(p2).append("//");
@@ -36,40 +38,51 @@ Text LineCaption(newsbrowser::ItemMarkers markers, int i, const Text& line) {
     return caption;
 }
 
-}  // namespace
-
-void TForm1::Button2Click(TObject* /*Sender*/) {
-    ExtractHeadlines();
+// The ticker page speaks the front page's encoding: a GBK portal's is its
+// lines as they are, a UTF-8 portal's is all of them in UTF-8 under a meta
+// that says so, titles outside GBK included.
+void SaveHeadlinePage(MainCore& core) {
+    if (core.page_lines_encoding.family == kit::Encoding::Family::Gbk) {
+        core.headline_page_source.Items().SaveToFile(kHeadlinePageFile);
+        return;
+    }
+    const std::string page = HeadlinePageInUtf8(core.headline_page_source.Items().GetText());
+    if (!kit::WriteFileBytes(kHeadlinePageFile, page)) {
+        throw kit::EFOpenError("Cannot create file " + kit::Text(kHeadlinePageFile));
+    }
 }
 
-void TForm1::ExtractHeadlines() {
-    newsbrowser::HeadlineCollector collector(page_lines_encoding_);
-    const bool gbk_lines = page_lines_encoding_.family == kit::Encoding::Family::Gbk;
+}  // namespace
+
+void ExtractHeadlines(MainCore& core) {
+    HeadlineCollector collector(core.page_lines_encoding);
+    const bool gbk_lines = core.page_lines_encoding.family == kit::Encoding::Family::Gbk;
     // A headline the playlist holds from an earlier pass is not added again:
     // passes over the same front page (the monitor's after the capture's, a
     // front page loaded again) would otherwise grow the playlist and the
     // ticker page by the whole page each time.
-    const std::unordered_set<Text> listed(playlist().Items().Lines().begin(),
-                                          playlist().Items().Lines().end());
+    const std::unordered_set<kit::Text> listed(core.playlist.Items().Lines().begin(),
+                                               core.playlist.Items().Lines().end());
     int already_listed = 0;
     // The count is taken again before every line.
-    for (int i = 0; i < page_lines().Items().Count(); ++i) {
-        const Text& line = page_lines().Items()[i];
+    for (int i = 0; i < core.page_lines.Items().Count(); ++i) {
+        const kit::Text& line = core.page_lines.Items()[i];
         const auto step = collector.Next(line);
-        SetCaption(LineCaption(step.markers, i,
-                               gbk_lines ? line : kit::ToProgramText(line, page_lines_encoding_)));
+        core.window.SetCaption(
+            LineCaption(step.markers, i,
+                        gbk_lines ? line : kit::ToProgramText(line, core.page_lines_encoding)));
         if (!step.add) continue;
-        const Text& item = collector.Current();
+        const kit::Text& item = collector.Current();
         if (listed.count(item) > 0) {
             ++already_listed;
             continue;
         }
-        playlist().Items().Add(item);
-        headline_page_source().Items().Add(item);
-        headline_page_source().Items().Add("<br>");
-        FillEntryLines(item);
-        playlist().SetItemIndex(9999);
-        cycle_state().SetText(kit::Text(controls::scroll_page::kReadEnd));
+        core.playlist.Items().Add(item);
+        core.headline_page_source.Items().Add(item);
+        core.headline_page_source.Items().Add("<br>");
+        FillEntryLines(core, item);
+        core.playlist.SetItemIndex(9999);
+        core.cycle_state.SetText(kit::Text(controls::scroll_page::kReadEnd));
     }
 
     if (already_listed > 0) {
@@ -78,19 +91,19 @@ void TForm1::ExtractHeadlines() {
     }
     if (kit::FileExists(kHeadlinePageFile)) kit::DeleteFile(kHeadlinePageFile);
     try {
-        SaveHeadlinePage();
+        SaveHeadlinePage(core);
     } catch (const kit::EFOpenError& error) {
         // The playlist is filled already; an unattended show goes on without
         // a fresh ticker page rather than stopping at a message box.
         kit::Log("headline page not written: " + error.Message());
     }
-    SetCaption(show_texts::StartBrowsing());
-    RunPopupPass(context_.PopupTitleMarker);
+    core.window.SetCaption(show_texts::StartBrowsing());
+    RunPopupPass(core.context.PopupTitleMarker);
     kit::CurrentPlatform().Sleep(3000);
-    headline_page().Stop();
-    headline_page().Navigate(app::ToUrlBuffer(context_, kHeadlinePageFile));
+    core.headline_page.Stop();
+    core.headline_page.Navigate(app::ToUrlBuffer(core.context, kHeadlinePageFile));
     try {
-        advert_copy().Items().LoadFromFile(kAdvertCopyFile);
+        core.advert_copy.Items().LoadFromFile(kAdvertCopyFile);
     } catch (const kit::EFOpenError& error) {
         // The advert page has not been stored yet; callers still finish their
         // own steps (the monitor switches its timers off after the pass).
@@ -98,31 +111,14 @@ void TForm1::ExtractHeadlines() {
     }
 }
 
-// The ticker page speaks the front page's encoding: a GBK portal's is its
-// lines as they are, a UTF-8 portal's is all of them in UTF-8 under a meta
-// that says so, titles outside GBK included.
-void TForm1::SaveHeadlinePage() {
-    if (page_lines_encoding_.family == kit::Encoding::Family::Gbk) {
-        headline_page_source().Items().SaveToFile(kHeadlinePageFile);
-        return;
-    }
-    const std::string page =
-        newsbrowser::HeadlinePageInUtf8(headline_page_source().Items().GetText());
-    if (!kit::WriteFileBytes(kHeadlinePageFile, page)) {
-        throw kit::EFOpenError("Cannot create file " + Text(kHeadlinePageFile));
-    }
+void TakeSelectedEntry(MainCore& core) {
+    FillEntryLines(core, core.playlist.Items()[core.playlist.ItemIndex()]);
 }
 
-void TForm1::ListBox2Click(TObject* /*Sender*/) {
-    TakeSelectedEntry();
+void FillEntryLines(MainCore& core, const kit::Text& item) {
+    const auto link = ParseHeadlineLink(item);
+    core.address_line.SetText(link.address);
+    core.title_line.SetText(link.title);
 }
 
-void TForm1::TakeSelectedEntry() {
-    FillEntryLines(playlist().Items()[playlist().ItemIndex()]);
-}
-
-void TForm1::FillEntryLines(const Text& item) {
-    const auto link = newsbrowser::ParseHeadlineLink(item);
-    address_line().SetText(link.address);
-    title_line().SetText(link.title);
-}
+}  // namespace newsbrowser

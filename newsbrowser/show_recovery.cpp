@@ -1,11 +1,13 @@
-// How the show gets past what would stop it: a failed load, an article that
-// makes no progress, a front page that does not arrive at start-up.
+#include "newsbrowser/show_recovery.h"
+
 #include "controls/scroll_page.h"
 #include "kit/application.h"
 #include "kit/show_log.h"
-#include "newsbrowser/form1.h"
+#include "newsbrowser/loader.h"
 #include "newsbrowser/show_texts.h"
 #include "state/show_context.h"
+
+namespace newsbrowser {
 
 namespace {
 
@@ -15,62 +17,66 @@ std::string ReasonOf(const controls::TWebBrowser::LoadResult& load) {
     return "load failed";
 }
 
+// Gives up the cycle's current entry: the next tick takes the following.
+void PassOverEntry(MainCore& core, const std::string& reason, const std::string& why) {
+    core.notes.PassedOver(
+        core.loader_address == core.entry_address ? core.entry_title : kit::Text(),
+        core.loader_address, reason, why);
+    // The address left in the address line would be loaded again by the next tick.
+    if (core.address_line.GetText() == core.loader_address) core.address_line.SetText("");
+    core.cycle_state.SetText(kit::Text(controls::scroll_page::kReadEnd));
+}
+
 }  // namespace
 
-void TForm1::LoaderLoadFailed() {
-    const std::string why = ReasonOf(loader().LastLoad());
+void LoaderLoadFailed(MainCore& core) {
+    const std::string why = ReasonOf(core.loader.LastLoad());
     // Before the first extraction there is no show yet: it needs the front
     // page, whatever load failed.
-    if (playlist().Items().Count() == 0) {
-        const std::string failed = loader_address_ == context_.NewsHomeUrl
+    if (core.playlist.Items().Count() == 0) {
+        const std::string failed = core.loader_address == core.context.NewsHomeUrl
                                        ? why
-                                       : kit::AnsiToUtf8(loader_address_) + ": " + why;
+                                       : kit::AnsiToUtf8(core.loader_address) + ": " + why;
         kit::NoteShow(kit::ShowEvent::EntryPassedOver,
-                      "front page " + kit::AnsiToUtf8(context_.NewsHomeUrl) + " not loaded (" +
+                      "front page " + kit::AnsiToUtf8(core.context.NewsHomeUrl) + " not loaded (" +
                           failed + "); loading it again in " +
-                          std::to_string(newsbrowser::kFrontPageRetryMs / 1000) + " s",
+                          std::to_string(kFrontPageRetryMs / 1000) + " s",
                       "load-failed");
-        front_page_retry_->LoadFailed();
+        core.front_page_retry->LoadFailed();
         return;
     }
     // Only the cycle's own entry is given up: the one it waits for, or the
     // one it is about to load a second time.
-    const Text& status = cycle_state().GetText();
-    const bool cycles_entry =
-        status == show_texts::BrowsingStarted() ||
-        (status == controls::scroll_page::kReadEnd && address_line().GetText() == loader_address_);
+    const kit::Text& status = core.cycle_state.GetText();
+    const bool cycles_entry = status == show_texts::BrowsingStarted() ||
+                              (status == controls::scroll_page::kReadEnd &&
+                               core.address_line.GetText() == core.loader_address);
     if (!cycles_entry) {
-        kit::Log("loader: " + kit::AnsiToUtf8(loader_address_) + " not loaded: " + why);
+        kit::Log("loader: " + kit::AnsiToUtf8(core.loader_address) + " not loaded: " + why);
         return;
     }
-    PassOverEntry("load-failed", why);
+    PassOverEntry(core, "load-failed", why);
 }
 
-void TForm1::EntryStalled() {
-    const Text& status = cycle_state().GetText();
-    const std::string seconds = std::to_string(newsbrowser::kShowWatchdogLimitMs / 1000);
-    const Text& report = watchdog_->LastReport();
+void EntryStalled(MainCore& core) {
+    const kit::Text& status = core.cycle_state.GetText();
+    const std::string seconds = std::to_string(kShowWatchdogLimitMs / 1000);
+    const kit::Text& report = core.watchdog->LastReport();
     const std::string why =
         controls::scroll_page::IsScrollProgress(status) && !report.empty()
             ? "no movement of the scroll page for " + seconds + " s at " + kit::AnsiToUtf8(report)
             : "no progress of the scroll page for " + seconds + " s (scroll status \"" +
                   kit::AnsiToUtf8(status) + "\")";
-    loader().Stop();
-    PassOverEntry("watchdog", why);
+    core.loader.Stop();
+    PassOverEntry(core, "watchdog", why);
 }
 
-void TForm1::PassOverEntry(const std::string& reason, const std::string& why) {
-    notes_.PassedOver(loader_address_ == entry_address_ ? entry_title_ : Text(), loader_address_,
-                      reason, why);
-    // The address left in the address line would be loaded again by the next tick.
-    if (address_line().GetText() == loader_address_) address_line().SetText("");
-    cycle_state().SetText(kit::Text(controls::scroll_page::kReadEnd));
-}
-
-void TForm1::ReloadFrontPage() {
-    if (playlist().Items().Count() > 0) return;  // the show started meanwhile
-    kit::Log("show: loading the front page again: " + kit::AnsiToUtf8(context_.NewsHomeUrl));
+void ReloadFrontPage(MainCore& core) {
+    if (core.playlist.Items().Count() > 0) return;  // the show started meanwhile
+    kit::Log("show: loading the front page again: " + kit::AnsiToUtf8(core.context.NewsHomeUrl));
     // The address line is left alone: as at start-up, the page-size monitor starts the
     // show once the page has arrived.
-    NavigateLoader(context_.NewsHomeUrl);
+    NavigateLoader(core, core.context.NewsHomeUrl);
 }
+
+}  // namespace newsbrowser

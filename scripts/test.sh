@@ -52,7 +52,7 @@ if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')
   # Two lanes side by side, each test program on an X server of its own:
   # the window tests one after the other in the first; in the second the
   # process tests (the program in a process of its own, mostly waiting for
-  # the show's clock), then the channel's window tests. Every test serves
+  # the show's clock), then the window tests labelled window-beside-process. Every test serves
   # its portal on free ports, so the lanes never meet.
   python3 tools/make_demo.py --out build/demo-site
   (
@@ -69,7 +69,7 @@ if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')
     --output-on-failure || window_status=$?
   second_status=0
   wait "$second_lane" || second_status=$?
-  echo "== second lane: process tests, channel window tests (artifacts/second-lane.log)"
+  echo "== second lane: process tests, then window tests beside them (artifacts/second-lane.log)"
   cat artifacts/second-lane.log
   if [ "$window_status" -ne 0 ] || [ "$second_status" -ne 0 ]; then
     echo "first lane: exit $window_status, second lane: exit $second_status" >&2

@@ -1,9 +1,7 @@
-// The pop-up closer.
+#include "newsbrowser/popup_pass.h"
+
 #include "kit/application.h"
 #include "kit/show_log.h"
-#include "newsbrowser/form1.h"
-#include "newsbrowser/popup_pass.h"
-#include "state/show_context.h"
 
 namespace {
 
@@ -16,7 +14,7 @@ bool CloseIfPopup(kit::WindowId window, const kit::Text& marker) {
     // Our own windows carry status texts in their captions, which may hold
     // the marker; closing the main window would end the program.
     if (platform.IsOwnWindow(window)) return false;
-    const Text title = platform.WindowTitle(window, kTitleBufferBytes);
+    const kit::Text title = platform.WindowTitle(window, kTitleBufferBytes);
     if (kit::FindPos(title, marker) == 0) return false;
     platform.SendCloseCommand(window);
     kit::NoteShow(kit::ShowEvent::PopupClosed, "\"" + kit::AnsiToUtf8(title) + "\"");
@@ -29,16 +27,4 @@ void RunPopupPass(const kit::Text& marker) {
     for (const kit::WindowId window : kit::CurrentPlatform().TopLevelWindows()) {
         if (CloseIfPopup(window, marker)) return;
     }
-}
-
-void TForm1::FormClick(TObject* /*Sender*/) {
-    RunPopupPass(context_.PopupTitleMarker);
-}
-void TForm1::FormDeactivate(TObject* /*Sender*/) {
-    RunPopupPass(context_.PopupTitleMarker);
-}
-
-// The periodic pass, as a click on the window runs it.
-void TForm1::Timer4Timer(TObject* /*Sender*/) {
-    RunPopupPass(context_.PopupTitleMarker);
 }
