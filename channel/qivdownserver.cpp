@@ -1,4 +1,4 @@
-// The channel window's construction.
+// The channel window: its components, its two roles and its handlers.
 #include "channel/qivdownserver.h"
 
 #include "forms/builder.h"
@@ -49,5 +49,52 @@ Tqivdownserver::Tqivdownserver(app::ShowContext& context)
     Panel1 = Component<kit::TPanel>(*this, "Panel1");
     Timer11 = Component<kit::TTimer>(*this, "Timer11");
     Timer14 = Component<kit::TTimer>(*this, "Timer14");
+    movies_ = std::make_unique<channel::MovieCycle>(
+        channel::MovieCycle::Parts{.movie_list = *ComboBox3,
+                                   .flash_player = *ShockwaveFlash1,
+                                   .clip_player = *RealAudio1,
+                                   .frame_readout = *Label1,
+                                   .flash_cycle_timer = *Timer14},
+        folder_);
+    queue_ = std::make_unique<channel::DownloadQueue>(
+        channel::DownloadQueue::Parts{.downloader = *WebBrowser1,
+                                      .request_lines = *ListBox1,
+                                      .movie_list = *ComboBox3,
+                                      .movie_path_line = *Edit1},
+        context_, folder_, *movies_);
     forms::BindEvents(*this, layout, Handlers());
 }
+
+Tqivdownserver::~Tqivdownserver() = default;
+
+// The handlers, each one call.
+
+void Tqivdownserver::FormCreate(kit::TObject* /*Sender*/) {
+    OpenChannel();
+}
+void Tqivdownserver::FormMouseDown(kit::TObject* /*Sender*/, kit::TMouseButton Button, int /*X*/,
+                                   int /*Y*/) {
+    HideOnClick(Button);
+}
+void Tqivdownserver::Button1Click(kit::TObject* /*Sender*/) {
+    queue_->StartDownload();
+}
+void Tqivdownserver::Button2Click(kit::TObject* /*Sender*/) {
+    movies_->PlayListed();
+}
+void Tqivdownserver::Button3Click(kit::TObject* /*Sender*/) {
+    movies_->Stop();
+}
+void Tqivdownserver::Timer11Timer(kit::TObject* /*Sender*/) {
+    queue_->Poll();
+}
+void Tqivdownserver::Timer14Timer(kit::TObject* /*Sender*/) {
+    movies_->Step();
+}
+void Tqivdownserver::WebBrowser1DocumentComplete(kit::TObject* /*Sender*/,
+                                                 const kit::WideText& /*URL*/) {
+    queue_->StoreDownload();
+}
+// Bound by the layout; the channel has no use for the downloader's status.
+void Tqivdownserver::WebBrowser1StatusTextChange(kit::TObject* /*Sender*/,
+                                                 const kit::WideText& /*Text*/) {}

@@ -1,13 +1,13 @@
-// The channel window: movies in a cycle, a RealMedia clip, the download queue.
+// The channel window: movies in a cycle, a RealMedia clip, the download
+// queue. Its handlers are bound by name by the form layout; each is one call
+// of the movie cycle or of the download queue.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
+#include <memory>
 
+#include "channel/download_queue.h"
+#include "channel/movie_cycle.h"
 #include "channel/movie_folder.h"
-#include "channel/movie_names.h"
-#include "channel/unplayable_movies.h"
 #include "controls/real_audio.h"
 #include "controls/shockwave_flash.h"
 #include "controls/web_browser.h"
@@ -21,6 +21,7 @@ class Tqivdownserver : public kit::TForm {
   public:
     // The context is start-up's and outlives the window.
     explicit Tqivdownserver(app::ShowContext& context);
+    ~Tqivdownserver() override;
 
     kit::TLabel* Label1;
     controls::TWebBrowser* WebBrowser2;
@@ -38,8 +39,7 @@ class Tqivdownserver : public kit::TForm {
     kit::TTimer* Timer11;
     kit::TTimer* Timer14;
 
-    // Event handlers, bound by name by the form layout: each hands over to
-    // the member named for its duty.
+    // Event handlers.
     void FormCreate(kit::TObject* Sender);
     void FormMouseDown(kit::TObject* Sender, kit::TMouseButton Button, int X, int Y);
     void Button1Click(kit::TObject* Sender);
@@ -51,53 +51,13 @@ class Tqivdownserver : public kit::TForm {
     void WebBrowser1StatusTextChange(kit::TObject* Sender, const kit::WideText& Text);
 
   private:
-    // The components by their roles.
-    controls::TWebBrowser& downloader() { return *WebBrowser1; }
-    controls::TWebBrowser& channel_page() { return *WebBrowser2; }
-    kit::TListBox& request_lines() { return *ListBox1; }  // the queue's state
-    kit::TComboBox& movie_list() { return *ComboBox3; }   // its text: the movie to play
-    controls::TShockwaveFlash& flash_player() { return *ShockwaveFlash1; }
-    controls::TRealAudio& clip_player() { return *RealAudio1; }
-    kit::TEdit& movie_path_line() { return *Edit1; }
-    kit::TLabel& frame_readout() { return *Label1; }
-    kit::TTimer& flash_cycle_timer() { return *Timer14; }
-
-    // The handlers' duties.
+    // Start-up: the channel page, a waiting request, the playlist, the
+    // first movie.
     void OpenChannel();
     void HideOnClick(kit::TMouseButton button);
-    void StartDownload();
-    void PlayListedMovie();
-    void StopPlayback();
-    void PollRequestFile();
-    void StepFlashCycle();
-    void NoteFlashMovie(const kit::Text& movie);
-    void StoreDownload();
-
-    bool ReadRequest();
-    void RefuseRequest(const std::string& why);
-    void DownloadFailed(const kit::Text& stored);
-    void StoreFailed(const kit::Text& stored, const std::string& why);
-
-    // A request file still being written: logged once per content, and its
-    // reads counted while it stays the same.
-    struct UnfinishedRequest {
-        kit::Text bytes;
-        int reads = 0;
-        std::int64_t since_ms = 0;  // platform clock: when these bytes were first read
-    };
-    // A request file half-written and unchanged for too long: its writer is
-    // gone, and it would hold the queue for ever.
-    bool DropAbandonedRequest(const kit::Text& seen, int lines);
-
-    // The request file in the movie folder.
-    kit::Text RequestFile() const { return folder_.PathOf(channel::QueueFile); }
 
     app::ShowContext& context_;
     const channel::MovieFolder folder_;
-    // The request being served.
-    kit::Text download_address_;
-    kit::Text movie_name_;
-    bool download_in_flight_ = false;
-    std::optional<UnfinishedRequest> unfinished_request_;
-    channel::UnplayableMovies unplayable_;
+    std::unique_ptr<channel::MovieCycle> movies_;
+    std::unique_ptr<channel::DownloadQueue> queue_;
 };

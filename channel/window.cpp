@@ -1,4 +1,4 @@
-// The channel window's start-up and its mouse rule.
+// The channel window's own duties: its start-up and its mouse rule.
 #include "channel/gbk_names.h"
 #include "channel/movie_names.h"
 #include "channel/qivdownserver.h"
@@ -6,19 +6,15 @@
 #include "kit/files.h"
 #include "state/show_context.h"
 
-void Tqivdownserver::FormCreate(kit::TObject* /*Sender*/) {
-    OpenChannel();
-}
-
 void Tqivdownserver::OpenChannel() {
-    channel_page().Navigate(app::ToUrlBuffer(context_, context_.ChannelPageUrl));
+    WebBrowser2->Navigate(app::ToUrlBuffer(context_, context_.ChannelPageUrl));
 
     // A request waiting from before is started before the playlist is built;
     // one still being written is left for the poll.
-    if (!kit::FileExists(RequestFile()) || !ReadRequest()) {
-        request_lines().Items().Add(kit::Utf8ToAnsi("下载路径---"));
-        request_lines().Items().Add(kit::Utf8ToAnsi("电影名称---"));
-        request_lines().Items().Add(kit::Utf8ToAnsi("处理状态..."));
+    if (!kit::FileExists(queue_->RequestFile()) || !queue_->ReadRequest()) {
+        ListBox1->Items().Add(kit::Utf8ToAnsi("下载路径---"));
+        ListBox1->Items().Add(kit::Utf8ToAnsi("电影名称---"));
+        ListBox1->Items().Add(kit::Utf8ToAnsi("处理状态..."));
     }
 
     // Every entry matching *.swf, folders too, in the order the search gives.
@@ -27,22 +23,17 @@ void Tqivdownserver::OpenChannel() {
     channel::RenameGbkNamedMovies(folder_.Host());
     std::vector<std::string> left_out;
     for (const auto& name : kit::FindEntries(folder_.Name(), "*.swf", &left_out)) {
-        movie_list().Items().Add(name);
+        ComboBox3->Items().Add(name);
     }
     for (const auto& name : left_out) {
         kit::Log("channel: movie " + name + " left out: its name has no GBK form, or holds a \\");
     }
     // A clip's bare name is looked for there too.
-    clip_player().SetFileFolder(folder_.Name());
-    kit::TComboBox& list = movie_list();
+    RealAudio1->SetFileFolder(folder_.Name());
+    kit::TComboBox& list = *ComboBox3;
     if (list.ItemIndex() >= list.Items().Count() || list.ItemIndex() < 0) list.SetItemIndex(0);
     list.SetText(list.Item(list.ItemIndex()));
-    PlayListedMovie();
-}
-
-void Tqivdownserver::FormMouseDown(kit::TObject* /*Sender*/, kit::TMouseButton Button, int /*X*/,
-                                   int /*Y*/) {
-    HideOnClick(Button);
+    movies_->PlayListed();
 }
 
 // Any button hides the window: the right one through the close operation,

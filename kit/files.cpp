@@ -118,7 +118,8 @@ int OpenPartFile(const fs::path& target, fs::path& part) {
     std::random_device random;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const unsigned long long bits = (static_cast<unsigned long long>(random()) << 32) | random();
+        const unsigned long long bits =
+            (static_cast<unsigned long long>(random()) << 32) | random();
         char suffix[17];
         std::snprintf(suffix, sizeof suffix, "%016llx", bits);
         // Hidden, and no movie pattern matches it.

@@ -1,16 +1,15 @@
-// The download queue: a request file names an address and a movie name; the
-// loader fetches it, the document is stored under the name and played.
-// The request lines' count is the queue's state: more than 2 lines means ready.
+#include "channel/download_queue.h"
+
 #include <utility>
 #include <vector>
 
-#include "channel/movie_names.h"
-#include "channel/qivdownserver.h"
 #include "channel/request_file.h"
 #include "kit/application.h"
 #include "kit/files.h"
 #include "kit/show_log.h"
 #include "state/show_context.h"
+
+namespace channel {
 
 namespace {
 
@@ -26,40 +25,36 @@ std::string FailureOf(const controls::TWebBrowser::LoadResult& load) {
 
 }  // namespace
 
-void Tqivdownserver::Timer11Timer(kit::TObject* /*Sender*/) {
-    PollRequestFile();
-}
-
-void Tqivdownserver::PollRequestFile() {
+void DownloadQueue::Poll() {
     // A download in flight is never restarted: its completion ends the request.
     if (download_in_flight_) return;
-    if (kit::FileExists(RequestFile()) && request_lines().Items().Count() > 2) ReadRequest();
+    if (kit::FileExists(RequestFile()) && parts_.request_lines.Items().Count() > 2) ReadRequest();
 }
 
 // Reads the request file into the request lines and starts the download. A file of
 // fewer than two lines, or whose second line has no line end yet, is still
 // being written, or is no request yet: it stays where it is, the queue stays
 // as it was, and the next tick reads it again. Returns false in that case.
-bool Tqivdownserver::ReadRequest() {
+bool DownloadQueue::ReadRequest() {
     bool over = false;
-    const auto bytes = channel::ReadRequestFile(RequestFile(), &over);
+    const auto bytes = ReadRequestFile(RequestFile(), &over);
     if (over) {
         kit::NoteShow(kit::ShowEvent::DownloadRefused,
-                      "request file " + std::string(channel::QueueFile) + " is over " +
-                          std::to_string(channel::kMaxRequestBytes / 1024) + " KB: removed",
+                      "request file " + std::string(QueueFile) + " is over " +
+                          std::to_string(kMaxRequestBytes / 1024) + " KB: removed",
                       "request-too-big");
         kit::DeleteFile(RequestFile());
         unfinished_request_.reset();
         return false;
     }
     kit::TStrings lines;
-    if (bytes) lines.SetText(channel::WithoutByteOrderMark(*bytes));
+    if (bytes) lines.SetText(WithoutByteOrderMark(*bytes));
     const kit::Text seen = bytes.value_or("");
-    const bool unfinished = lines.Count() == 2 && !channel::EndsItsLastLine(seen);
+    const bool unfinished = lines.Count() == 2 && !EndsItsLastLine(seen);
     if (lines.Count() < 2 || unfinished) {
         if (!unfinished_request_ || unfinished_request_->bytes != seen) {
             unfinished_request_ = UnfinishedRequest{seen, 0, kit::CurrentPlatform().NowMs()};
-            kit::Log("channel: request file " + std::string(channel::QueueFile) + " has " +
+            kit::Log("channel: request file " + std::string(QueueFile) + " has " +
                      std::to_string(lines.Count()) + " line(s)" +
                      (unfinished ? ", the second without its line end," : "") +
                      " read again at the next tick");
@@ -67,24 +62,23 @@ bool Tqivdownserver::ReadRequest() {
         if (DropAbandonedRequest(seen, lines.Count())) return false;
         // A writer that never ends its last line: the same bytes for a few
         // seconds mean it is done.
-        if (!unfinished || ++unfinished_request_->reads < channel::kUnfinishedRequestReads) {
+        if (!unfinished || ++unfinished_request_->reads < kUnfinishedRequestReads) {
             return false;
         }
-        kit::Log("channel: request file " + std::string(channel::QueueFile) + " unchanged for " +
-                 std::to_string(channel::kUnfinishedRequestReads) +
-                 " reads; taken without the line end");
+        kit::Log("channel: request file " + std::string(QueueFile) + " unchanged for " +
+                 std::to_string(kUnfinishedRequestReads) + " reads; taken without the line end");
     }
     unfinished_request_.reset();
     std::vector<kit::Text> texts;
-    for (const auto& line : lines.Lines()) texts.push_back(channel::RequestLineText(line));
-    request_lines().Items().Assign(std::move(texts));
-    download_address_ = request_lines().Items()[0];
-    movie_name_ = request_lines().Items()[1];
-    if (channel::HoldsControlCharacter(movie_name_)) {
+    for (const auto& line : lines.Lines()) texts.push_back(RequestLineText(line));
+    parts_.request_lines.Items().Assign(std::move(texts));
+    download_address_ = parts_.request_lines.Items()[0];
+    movie_name_ = parts_.request_lines.Items()[1];
+    if (HoldsControlCharacter(movie_name_)) {
         RefuseRequest("holds a control character");
         return true;
     }
-    if (!channel::IsPlainFileName(movie_name_)) {
+    if (!IsPlainFileName(movie_name_)) {
         RefuseRequest(
             kit::HostName(movie_name_)
                 ? "is not a plain file name in the current directory"
@@ -92,7 +86,7 @@ bool Tqivdownserver::ReadRequest() {
         return true;
     }
     // Storing through a link would write wherever it points.
-    if (kit::IsSymlink(folder_.PathOf(channel::StoredName(movie_name_)))) {
+    if (kit::IsSymlink(folder_.PathOf(StoredName(movie_name_)))) {
         RefuseRequest("is a symbolic link in the movie folder");
         return true;
     }
@@ -100,12 +94,12 @@ bool Tqivdownserver::ReadRequest() {
     return true;
 }
 
-bool Tqivdownserver::DropAbandonedRequest(const kit::Text& seen, int lines) {
+bool DownloadQueue::DropAbandonedRequest(const kit::Text& seen, int lines) {
     const std::int64_t unchanged_ms =
         kit::CurrentPlatform().NowMs() - unfinished_request_->since_ms;
-    if (unchanged_ms < channel::kAbandonedRequestMs) return false;
+    if (unchanged_ms < kAbandonedRequestMs) return false;
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
-                  "request file " + std::string(channel::QueueFile) + " unchanged for " +
+                  "request file " + std::string(QueueFile) + " unchanged for " +
                       std::to_string(unchanged_ms / 1000) + " s and still half-written (" +
                       std::to_string(lines) + " line(s), " + std::to_string(seen.size()) +
                       " bytes): removed",
@@ -118,34 +112,25 @@ bool Tqivdownserver::DropAbandonedRequest(const kit::Text& seen, int lines) {
 // A name that would store or play something outside the movie folder:
 // nothing is fetched, the file goes, and the queue is ready for the next one
 // (the added line makes at least three).
-void Tqivdownserver::RefuseRequest(const std::string& why) {
-    request_lines().Items().Add(kit::Utf8ToAnsi("拒绝: 电影名称须为当前目录中的文件名"));
+void DownloadQueue::RefuseRequest(const std::string& why) {
+    parts_.request_lines.Items().Add(kit::Utf8ToAnsi("拒绝: 电影名称须为当前目录中的文件名"));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(download_address_) + ": movie name \"" + Utf8(movie_name_) + "\" " + why,
                   "unsafe-name");
     kit::DeleteFile(RequestFile());
 }
 
-void Tqivdownserver::Button1Click(kit::TObject* /*Sender*/) {
-    StartDownload();
-}
-
-void Tqivdownserver::StartDownload() {
+void DownloadQueue::StartDownload() {
     download_in_flight_ = true;
-    downloader().Navigate(app::ToUrlBuffer(context_, download_address_));
+    parts_.downloader.Navigate(app::ToUrlBuffer(context_, download_address_));
 }
 
-void Tqivdownserver::WebBrowser1DocumentComplete(kit::TObject* /*Sender*/,
-                                                 const kit::WideText& /*URL*/) {
-    StoreDownload();
-}
-
-void Tqivdownserver::StoreDownload() {
+void DownloadQueue::StoreDownload() {
     download_in_flight_ = false;
-    const kit::Text stored = channel::StoredName(movie_name_);
+    const kit::Text stored = StoredName(movie_name_);
     // A completion can arrive after a refused request replaced the name.
-    if (!channel::IsPlainFileName(movie_name_)) return;
-    if (downloader().LastLoad().failed) {
+    if (!IsPlainFileName(movie_name_)) return;
+    if (parts_.downloader.LastLoad().failed) {
         DownloadFailed(stored);
         return;
     }
@@ -158,7 +143,8 @@ void Tqivdownserver::StoreDownload() {
         kit::Log("channel: " + Utf8(stored) + " exists already; kept as it is");
     } else {
         std::string why;
-        if (!downloader().SaveDocument(app::ToUrlBuffer(context_, folder_.PathOf(stored)), &why)) {
+        if (!parts_.downloader.SaveDocument(app::ToUrlBuffer(context_, folder_.PathOf(stored)),
+                                            &why)) {
             StoreFailed(stored, why);
             return;
         }
@@ -167,27 +153,27 @@ void Tqivdownserver::StoreDownload() {
     }
 
     bool listed = false;
-    for (const auto& item : movie_list().Items().Lines()) {
+    for (const auto& item : parts_.movie_list.Items().Lines()) {
         if (item == stored) {
             listed = true;
             break;
         }
     }
-    if (!listed) movie_list().Items().Add(stored);
+    if (!listed) parts_.movie_list.Items().Add(stored);
 
-    movie_path_line().SetText(folder_.PathOf(stored));
-    request_lines().Items().Add("process ok");
-    movie_list().SetText(stored);
+    parts_.movie_path_line.SetText(folder_.PathOf(stored));
+    parts_.request_lines.Items().Add("process ok");
+    parts_.movie_list.SetText(stored);
     kit::DeleteFile(RequestFile());
-    PlayListedMovie();
+    movies_.PlayListed();
 }
 
 // An error page is no movie: nothing is stored under the name (a good
 // download of it later must not find the name taken), the request goes, and
 // the added line leaves the queue ready.
-void Tqivdownserver::DownloadFailed(const kit::Text& stored) {
-    const std::string why = FailureOf(downloader().LastLoad());
-    request_lines().Items().Add(kit::Utf8ToAnsi("下载失败: ") + kit::Utf8ToAnsi(why));
+void DownloadQueue::DownloadFailed(const kit::Text& stored) {
+    const std::string why = FailureOf(parts_.downloader.LastLoad());
+    parts_.request_lines.Items().Add(kit::Utf8ToAnsi("下载失败: ") + kit::Utf8ToAnsi(why));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(download_address_) + " for " + Utf8(stored) + ": " + why, "load-failed");
     kit::DeleteFile(RequestFile());
@@ -195,14 +181,12 @@ void Tqivdownserver::DownloadFailed(const kit::Text& stored) {
 
 // Nothing was stored (a full disk, a name the file system refuses): nothing
 // to list or play. The request goes and the queue is ready for the next one.
-void Tqivdownserver::StoreFailed(const kit::Text& stored, const std::string& why) {
-    request_lines().Items().Add(kit::Utf8ToAnsi("保存失败: ") + kit::Utf8ToAnsi(why));
+void DownloadQueue::StoreFailed(const kit::Text& stored, const std::string& why) {
+    parts_.request_lines.Items().Add(kit::Utf8ToAnsi("保存失败: ") + kit::Utf8ToAnsi(why));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(download_address_) + " for " + Utf8(stored) + ": cannot store: " + why,
                   "store-failed");
     kit::DeleteFile(RequestFile());
 }
 
-// Bound by the layout; the channel has no use for the loader's status.
-void Tqivdownserver::WebBrowser1StatusTextChange(kit::TObject* /*Sender*/,
-                                                 const kit::WideText& /*Text*/) {}
+}  // namespace channel
