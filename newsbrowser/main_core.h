@@ -77,15 +77,24 @@ struct MainParts {
 struct MainCore : MainParts {
     explicit MainCore(const MainParts& parts) : MainParts(parts) {}
 
-    // The channel window the side bars show and hide, once both exist.
+    // What the duties share, each with the duty that writes it.
+    // The channel window the side bars show and hide, once both exist
+    // (the window).
     Tqivdownserver* channel_window = nullptr;
-    kit::Text loader_address;  // where the loader was sent last
-    // The encoding of page_lines: the GBK family or UTF-8.
+    // Where the loader was sent last (the loader; a person's click in
+    // status_routing).
+    kit::Text loader_address;
+    // The encoding of page_lines: the GBK family or UTF-8 (capture).
     kit::Encoding page_lines_encoding;
-    kit::Text entry_title;  // the playlist entry the cycle stepped to last
+    // The playlist entry the cycle stepped to last (cycle).
+    kit::Text entry_title;
     kit::Text entry_address;
+    // The articles' account in the show log (cycle, capture, status_routing,
+    // show_recovery: each tells what it saw).
     ArticleNotes notes;
-    std::map<std::string, kit::WideText> script_status_noted;  // browser name: its page then
+    // Browser name: the page whose script texts were last noted
+    // (status_routing).
+    std::map<std::string, kit::WideText> script_status_noted;
     std::unique_ptr<ShowWatchdog> watchdog;
     std::unique_ptr<FrontPageRetry> front_page_retry;
 };
