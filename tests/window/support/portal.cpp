@@ -21,20 +21,18 @@ constexpr int kStartTimeoutMs = 120000;  // a loaded machine starts Python slowl
 
 PortalServer PortalServer::OnFreePorts() {
     PortalServer server;
-    server.Start(0, 0, 0);
+    server.Start();
     return server;
 }
 
-void PortalServer::Start(int portal_port, int maker_port, int image_port) {
+void PortalServer::Start() {
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_->start(
-        "python3",
-        {QString(NEWSTV_SOURCE_DIR) + "/tools/portal_server.py", "--site",
-         QString(NEWSTV_BINARY_DIR) + "/demo-site", "--portal-port", QString::number(portal_port),
-         "--maker-port", QString::number(maker_port), "--image-port", QString::number(image_port),
-         // A test that dies (a crash) takes its server with it.
-         "--exit-on-stdin-eof"});
+    process_->start("python3", {QString(NEWSTV_SOURCE_DIR) + "/tools/portal_server.py", "--site",
+                                QString(NEWSTV_BINARY_DIR) + "/demo-site", "--portal-port", "0",
+                                "--maker-port", "0", "--image-port", "0",
+                                // A test that dies (a crash) takes its server with it.
+                                "--exit-on-stdin-eof"});
     QElapsedTimer clock;
     clock.start();
     QByteArray output;

@@ -28,7 +28,8 @@ class PortalServer {
 
   private:
     PortalServer() = default;
-    void Start(int portal_port, int maker_port, int image_port);
+    // The three servers on ports the system picks.
+    void Start();
 
     std::unique_ptr<QProcess> process_;
     std::string portal_, maker_, images_, dead_;
