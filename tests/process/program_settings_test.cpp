@@ -36,9 +36,10 @@ TEST_F(ProgramSettings, HelpAndVersionWorkWithoutADisplay) {
               "--restore-display"}) {
             EXPECT_NE(text.find(expected), std::string::npos) << option << ": " << expected;
         }
-        EXPECT_NE(
-            text.find(std::string("now: ") + app::settings::kNewsHomeUrl + " (build default)"),
-            std::string::npos)
+        EXPECT_NE(text.find(std::string("now: ")
+                                .append(app::settings::kNewsHomeUrl)
+                                .append(" (build default)")),
+                  std::string::npos)
             << text;
         EXPECT_NE(text.find("now: " + newstv_.MovieDir() + " (default: the current directory)"),
                   std::string::npos)

@@ -58,8 +58,8 @@ class LocalPagesApartTest : public WindowTest {
 // opens a pop-up on it; a replaced load leaves no grant behind.
 TEST_F(LocalPagesApartTest, AGrantOpensOnlyForTheLoadItWasMadeFor) {
     StartPortal();
-    ASSERT_TRUE(kit::WriteFileBytes("c:\\secret.htm",
-                                    std::string("<html><body>") + kSecret + "</body></html>"));
+    ASSERT_TRUE(kit::WriteFileBytes(
+        "c:\\secret.htm", std::string("<html><body>").append(kSecret).append("</body></html>")));
     auto& form = CreateForm<BrowserForm>();
     form.cancel_new_windows = false;
     auto& browser = QtBrowser(form.browser);
@@ -99,8 +99,8 @@ TEST_F(LocalPagesApartTest, AGrantOpensOnlyForTheLoadItWasMadeFor) {
 // Two local pages do not share an origin or storage, and what a page writes
 // into its history is not what the browser opens when its renderer returns.
 TEST_F(LocalPagesApartTest, EachLocalPageIsAnOriginOfItsOwn) {
-    ASSERT_TRUE(kit::WriteFileBytes("c:\\secret.htm",
-                                    std::string("<html><body>") + kSecret + "</body></html>"));
+    ASSERT_TRUE(kit::WriteFileBytes(
+        "c:\\secret.htm", std::string("<html><body>").append(kSecret).append("</body></html>")));
     ASSERT_TRUE(kit::WriteFileBytes("c:\\page.htm", "<html><body>PAGE-TEXT</body></html>"));
     auto& first = CreateForm<BrowserForm>();
     auto& second = CreateForm<BrowserForm>();
