@@ -31,9 +31,7 @@ class BrowserContract : public TWebBrowser {
     void Stop() final;
     bool SaveDocument(const WideText& path, std::string* why = nullptr) override;
 
-    // The current document's bytes: the page as served, or the error
-    // document of a failed load.
-    const std::optional<std::string>& Document() const { return document_; }
+    const std::optional<std::string>& Document() const final { return document_; }
 
   protected:
     using TWebBrowser::TWebBrowser;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "kit/control.h"
 
@@ -30,6 +32,9 @@ class TWebBrowser : public kit::TControl {
     // done when the call returns. False when nothing was written (no
     // document, or the file system refused), with the reason in *why.
     virtual bool SaveDocument(const WideText& path, std::string* why = nullptr) = 0;
+    // The current document's bytes, as SaveDocument writes them: the page as
+    // served, or the error document of a failed load (none before the first).
+    virtual const std::optional<std::string>& Document() const = 0;
 
     // How the navigation that completed last ended: read it inside
     // OnDocumentComplete. A failed load completes with an error document.

@@ -52,16 +52,20 @@ void NoteUnusedPage(MainCore& core, std::size_t bytes, bool shown, bool extracti
 
 void CapturePage(MainCore& core) {
     if (kit::FileExists(kPageFile)) kit::DeleteFile(kPageFile);
-    core.loader.SaveDocument(app::ToUrlBuffer(core.context, kPageFile));
-    // One read serves the page's lines and the rebuild: the lines, the size, and the
-    // whole page in a buffer of its own for this capture (the previous
-    // capture's buffer goes), whatever its size.
-    auto bytes = kit::ReadFileBytes(kPageFile);
-    if (!bytes) throw kit::EFOpenError("Cannot open file " + kit::Text(kPageFile));
-    // The page is read in the encoding a browser gives it: GBK as served, or
-    // UTF-8 (a page of another encoding is turned into UTF-8 first).
-    auto text = ReadPageText(std::move(*bytes), core.loader.LastLoad().charset);
-    bytes.reset();
+    // The page file is the document's own save; the capture takes the same
+    // bytes from the browser instead of reading them back from the disk. A
+    // save that could not be written stops the capture as a page file that
+    // cannot be opened always has.
+    const auto& document = core.loader.Document();
+    if (!core.loader.SaveDocument(app::ToUrlBuffer(core.context, kPageFile)) || !document) {
+        throw kit::EFOpenError("Cannot open file " + kit::Text(kPageFile));
+    }
+    // One copy serves the page's lines and the rebuild: the lines, the size,
+    // and the whole page in a buffer of its own for this capture (the
+    // previous capture's buffer goes), whatever its size. The page is read in
+    // the encoding a browser gives it: GBK as served, or UTF-8 (a page of
+    // another encoding is turned into UTF-8 first).
+    auto text = ReadPageText(*document, core.loader.LastLoad().charset);
     core.page_lines.Items().SetText(text.bytes);
     core.page_lines_encoding = text.encoding;
     // An error document is no page of the portal: the cycle steps on.
