@@ -76,12 +76,14 @@ int main(int argc, char* argv[]) {
     app::qt::SingleShow single_show(places.lock_file);
     if (!single_show.Take()) return Refuse(kAlreadyRunning, single_show.Complaint());
     // Only the lock's holder may clear what a crashed run left behind.
-    const std::string folder_error = kit::MakePrivateFolder(
-        places.folder_base, single_show.Held() ? places.record_file : std::filesystem::path());
-    if (!folder_error.empty()) return Refuse(kBadInput, folder_error);
+    std::string folder_error;
+    const auto private_folder = kit::PrivateFolder::Make(
+        places.folder_base, single_show.Held() ? places.record_file : std::filesystem::path(),
+        folder_error);
+    if (!private_folder) return Refuse(kBadInput, folder_error);
     // Whatever this process and its helpers write to a temporary folder lands
     // in the private one, out of other users' reach.
-    ::setenv("TMPDIR", kit::PrivateFolder().c_str(), 1);
+    ::setenv("TMPDIR", private_folder->Path().c_str(), 1);
     app::ShowContext context;
     if (const std::string error = app::ApplySettings(settings, context); !error.empty()) {
         return Refuse(kBadInput, error);
@@ -97,8 +99,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // closing the main form ends the show
     const app::qt::EndSignals end_signals;
-    platform::qt::QtPlatform platform(
-        {.record_error_boxes = false, .log_file = kit::DefaultLogFilePath().string()});
+    platform::qt::QtPlatform platform({.record_error_boxes = false,
+                                       .log_file = kit::DefaultLogFilePath().string(),
+                                       .private_folder = private_folder->Path()});
 
     std::fprintf(stderr, "newstv %s: show starts at %s (settings: %s)\n", app::settings::kVersion,
                  kit::EscapeControls(settings[app::Setting::NewsHomeUrl]).c_str(),

@@ -18,25 +18,6 @@ namespace {
 constexpr const char* kPrefix = "newstv-";
 constexpr std::size_t kMaxRecordBytes = 4096;
 
-// Removes the folder when the program ends normally.
-struct Folder {
-    fs::path path;
-    fs::path record;
-    ~Folder() { Remove(); }
-    void Remove() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);  // links inside are removed, not followed
-        if (!record.empty()) fs::remove(record, ec);
-        path.clear();
-        record.clear();
-    }
-};
-
-Folder& TheFolder() {
-    static Folder folder;
-    return folder;
-}
-
 // True when path is a folder of this user's, itself no link, named as this
 // program names its folders: what a crashed run of it left behind.
 bool IsOwnLeftover(const fs::path& path) {
@@ -75,13 +56,17 @@ fs::path TemporaryBase() {
 
 }  // namespace
 
-std::string MakePrivateFolder(const fs::path& base, const fs::path& record_file) {
-    Folder& folder = TheFolder();
-    folder.Remove();
+std::unique_ptr<PrivateFolder> PrivateFolder::Make(const fs::path& base,
+                                                   const fs::path& record_file,
+                                                   std::string& error) {
     fs::path made;
-    if (record_file.empty()) return MakeUnder(base, folder.path);
+    if (record_file.empty()) {
+        error = MakeUnder(base, made);
+        return error.empty() ? std::unique_ptr<PrivateFolder>(new PrivateFolder(made, {}))
+                             : nullptr;
+    }
     RemoveLeftover(record_file);
-    if (std::string error = MakeUnder(base, made); !error.empty()) return error;
+    if (error = MakeUnder(base, made); !error.empty()) return nullptr;
     // The record is written before the folder is used: a crash at any later
     // moment leaves a folder the next start finds.
     const fs::path written = record_file.string() + ".new";
@@ -91,31 +76,28 @@ std::string MakePrivateFolder(const fs::path& base, const fs::path& record_file)
         if (!out.flush()) {
             std::error_code ec;
             fs::remove(made, ec);
-            return "cannot write " + written.string();
+            error = "cannot write " + written.string();
+            return nullptr;
         }
     }
     std::error_code ec;
     fs::rename(written, record_file, ec);
     if (ec) {
+        error = "cannot write " + record_file.string() + ": " + ec.message();
         fs::remove(made, ec);
-        return "cannot write " + record_file.string() + ": " + ec.message();
+        return nullptr;
     }
-    folder.path = made;
-    folder.record = record_file;
-    return "";
+    return std::unique_ptr<PrivateFolder>(new PrivateFolder(made, record_file));
 }
 
-const fs::path& PrivateFolder() {
-    Folder& folder = TheFolder();
-    if (folder.path.empty()) {
-        fs::path made;
-        if (MakeUnder(TemporaryBase(), made).empty()) folder.path = made;
-    }
-    return folder.path;
+std::unique_ptr<PrivateFolder> PrivateFolder::MakeTemporary(std::string& error) {
+    return Make(TemporaryBase(), {}, error);
 }
 
-void RemovePrivateFolder() {
-    TheFolder().Remove();
+PrivateFolder::~PrivateFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);  // links inside are removed, not followed
+    if (!record_.empty()) fs::remove(record_, ec);
 }
 
 }  // namespace kit

@@ -164,7 +164,7 @@ QWidget* QtPlatform::WidgetOf(const TComponent& component) const {
 }
 
 std::unique_ptr<controls::TWebBrowser> QtPlatform::CreateWebBrowser(TForm* owner, Text name) {
-    if (!web_) web_ = std::make_unique<web::WebContext>();
+    if (!web_) web_ = std::make_unique<web::WebContext>(options_.private_folder);
     return web::MakeWebBrowser(owner, std::move(name), *web_);
 }
 

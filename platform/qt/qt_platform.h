@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
 #include "controls/control_factory.h"
 #include "kit/component.h"
+
 #include "kit/log_file.h"
 #include "kit/platform.h"
 
@@ -50,6 +52,9 @@ struct QtPlatformOptions {
     // Also append the log to this file, rotated (empty: stderr only). The
     // program passes kit::DefaultLogFilePath().
     std::string log_file;
+    // Where the browsers' document saves and downloads pass through: the
+    // run's private folder (empty: the browsers make one of their own).
+    std::filesystem::path private_folder;
 };
 
 class QtPlatform : public Platform, public controls::ControlFactory {

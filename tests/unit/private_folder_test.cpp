@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "kit/private_folder.h"
@@ -22,9 +23,16 @@ std::string Read(const fs::path& file) {
     return text;
 }
 
+std::unique_ptr<kit::PrivateFolder> Made(const fs::path& base, const fs::path& record) {
+    std::string error;
+    auto folder = kit::PrivateFolder::Make(base, record, error);
+    EXPECT_EQ(error, "");
+    EXPECT_NE(folder, nullptr);
+    return folder;
+}
+
 class PrivateFolder : public ::testing::Test {
   protected:
-    ~PrivateFolder() override { kit::RemovePrivateFolder(); }
     testing_support::ScratchDir scratch_;
     fs::path base_ = scratch_.Path() / "runtime";
     fs::path record_ = scratch_.Path() / "runtime" / "newstv.folder";
@@ -32,8 +40,9 @@ class PrivateFolder : public ::testing::Test {
 };
 
 TEST_F(PrivateFolder, IsMadeFreshAndPrivateUnderAnUnguessableNameAndGoesAtTheEnd) {
-    ASSERT_EQ(kit::MakePrivateFolder(base_, record_), "");
-    const fs::path first = kit::PrivateFolder();
+    auto folder = Made(base_, record_);
+    ASSERT_TRUE(folder);
+    const fs::path first = folder->Path();
     EXPECT_EQ(first.parent_path(), base_);
     EXPECT_EQ(first.filename().string().rfind("newstv-", 0), 0u);
     EXPECT_EQ(first.filename().string().size(), std::string("newstv-XXXXXX").size());
@@ -42,12 +51,13 @@ TEST_F(PrivateFolder, IsMadeFreshAndPrivateUnderAnUnguessableNameAndGoesAtTheEnd
     EXPECT_EQ(Read(record_), first.string());
     std::ofstream(first / "save.html") << "page";
 
-    kit::RemovePrivateFolder();
+    folder.reset();
     EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(record_));
 
-    ASSERT_EQ(kit::MakePrivateFolder(base_, record_), "");
-    EXPECT_NE(kit::PrivateFolder(), first) << "a new name each run";
+    folder = Made(base_, record_);
+    ASSERT_TRUE(folder);
+    EXPECT_NE(folder->Path(), first) << "a new name each run";
 }
 
 TEST_F(PrivateFolder, ALeftoverOfACrashedRunIsRemovedButNothingElseTheRecordNames) {
@@ -75,7 +85,8 @@ TEST_F(PrivateFolder, ALeftoverOfACrashedRunIsRemovedButNothingElseTheRecordName
     };
     for (const Case& c : cases) {
         std::ofstream(record_, std::ios::trunc) << c.recorded << "\n";
-        ASSERT_EQ(kit::MakePrivateFolder(base_, record_), "") << c.name;
+        const auto folder = Made(base_, record_);
+        ASSERT_TRUE(folder) << c.name;
         if (!c.removed.empty()) {
             EXPECT_FALSE(fs::exists(c.removed)) << c.name;
         }
@@ -84,8 +95,7 @@ TEST_F(PrivateFolder, ALeftoverOfACrashedRunIsRemovedButNothingElseTheRecordName
         EXPECT_TRUE(fs::is_symlink(base_ / "newstv-link")) << c.name;
         EXPECT_TRUE(fs::is_directory(base_ / "other-folder")) << c.name;
         EXPECT_TRUE(fs::is_regular_file(base_ / "newstv-file")) << c.name;
-        EXPECT_EQ(Read(record_), kit::PrivateFolder().string()) << c.name;
-        kit::RemovePrivateFolder();
+        EXPECT_EQ(Read(record_), folder->Path().string()) << c.name;
     }
 }
 
@@ -93,20 +103,24 @@ TEST_F(PrivateFolder, WithoutARecordOrAStartUpItIsStillPrivateAndNothingIsRemove
     const fs::path leftover = base_ / "newstv-AbC123";
     fs::create_directories(leftover);
     std::ofstream(record_) << leftover.string() << "\n";
-    ASSERT_EQ(kit::MakePrivateFolder(base_, {}), "") << "no lock held: no record";
+    auto folder = Made(base_, {});  // no lock held: no record
+    ASSERT_TRUE(folder);
     EXPECT_TRUE(fs::exists(leftover));
-    EXPECT_EQ(fs::status(kit::PrivateFolder()).permissions(), fs::perms::owner_all);
-    kit::RemovePrivateFolder();
+    EXPECT_EQ(fs::status(folder->Path()).permissions(), fs::perms::owner_all);
+    folder.reset();
     EXPECT_TRUE(fs::exists(record_)) << "not ours to remove";
 
     testing_support::ScopedEnv tmpdir("TMPDIR", base_.string());
-    const fs::path made = kit::PrivateFolder();  // tests: made on first use
-    EXPECT_EQ(made.parent_path(), base_);
-    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all);
+    std::string error;
+    folder = kit::PrivateFolder::MakeTemporary(error);  // a part run without start-up
+    ASSERT_TRUE(folder) << error;
+    EXPECT_EQ(folder->Path().parent_path(), base_);
+    EXPECT_EQ(fs::status(folder->Path()).permissions(), fs::perms::owner_all);
 }
 
 TEST_F(PrivateFolder, AFolderThatCannotBeMadeIsSaid) {
-    const std::string error = kit::MakePrivateFolder(scratch_.Path() / "no" / "such", record_);
+    std::string error;
+    EXPECT_EQ(kit::PrivateFolder::Make(scratch_.Path() / "no" / "such", record_, error), nullptr);
     EXPECT_EQ(error.rfind("cannot make a private folder in " +
                               (scratch_.Path() / "no" / "such").string() + ": ",
                           0),

@@ -9,7 +9,6 @@
 
 #include "kit/application.h"
 #include "kit/page_encoding.h"
-#include "kit/private_folder.h"
 #include "kit/show_log.h"
 #include "kit/text.h"
 #include "platform/qt/web/load_result.h"
@@ -66,12 +65,6 @@ std::string HeaderCharset(const std::string& bytes, const std::string& engine_ch
     if (by_bytes.source == kit::PageEncoding::Source::Bom || by_bytes.encoding == *engine)
         return {};
     return engine_charset;
-}
-
-// Saves of page documents land in the run's private folder before the
-// browser takes their bytes.
-QString SaveFolder() {
-    return QString::fromStdString(kit::PrivateFolder().string());
 }
 
 }  // namespace
@@ -234,7 +227,7 @@ void PageLoad::Capture(const LoadResult& result) {
                             if (self->waiting_bytes_) self->ArriveWaitingBytes();
                         });
     // The engine writes the document as served, from its cache.
-    save_path_ = SaveFolder() + '/' + FileName(".html");
+    save_path_ = context_.SaveFolder() + '/' + FileName(".html");
     page_.save(save_path_, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
     QTimer::singleShot(kSaveTimeoutMs, this, [this, path = save_path_] {
         if (save_path_ == path) SaveFinished(path, false);
@@ -298,7 +291,7 @@ bool PageLoad::TakeDownload(QWebEngineDownloadRequest* download) {
     download_ = download;
     guard_.Started();
     guard_.Downloading();
-    download->setDownloadDirectory(SaveFolder());
+    download->setDownloadDirectory(context_.SaveFolder());
     download->setDownloadFileName(FileName(".download"));
     const std::uint64_t cap = limits_.download_bytes;
     QObject::connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this,

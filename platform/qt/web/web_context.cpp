@@ -65,10 +65,25 @@ class InputClock : public QObject {
     QElapsedTimer last_;
 };
 
-WebContext::WebContext()
-    // Our own (off-the-record) profile: the shim and the save routing stay
-    // away from any other web view of the program.
-    : profile_(new QWebEngineProfile()),
+namespace {
+
+std::unique_ptr<kit::PrivateFolder> OwnFolderUnless(const std::filesystem::path& given) {
+    if (!given.empty()) return nullptr;
+    std::string error;
+    auto folder = kit::PrivateFolder::MakeTemporary(error);
+    if (!folder) kit::Log("browser: " + error);
+    return folder;
+}
+
+}  // namespace
+
+WebContext::WebContext(std::filesystem::path save_folder)
+    : own_folder_(OwnFolderUnless(save_folder)),
+      save_folder_(QString::fromStdString(own_folder_ ? own_folder_->Path().string()
+                                                      : save_folder.string())),
+      // Our own (off-the-record) profile: the shim and the save routing stay
+      // away from any other web view of the program.
+      profile_(new QWebEngineProfile()),
       local_(std::make_unique<LocalPages>()),
       input_(std::make_unique<InputClock>()),
       popups_(*this),

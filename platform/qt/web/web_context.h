@@ -7,13 +7,16 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QUrl>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "controls/browser_contract.h"
+#include "kit/private_folder.h"
 #include "kit/refused_files.h"
 #include "platform/qt/web/local_pages.h"
 #include "platform/qt/web/page_size_watch.h"
@@ -39,7 +42,9 @@ class SaveSink {
 
 class WebContext : private controls::PopupWindows::Host {
   public:
-    WebContext();
+    // save_folder: where document saves and downloads pass through (empty:
+    // a private folder of the context's own).
+    explicit WebContext(std::filesystem::path save_folder);
     ~WebContext() override;
     WebContext(const WebContext&) = delete;
     WebContext& operator=(const WebContext&) = delete;
@@ -48,6 +53,11 @@ class WebContext : private controls::PopupWindows::Host {
     LocalPages& Local() { return *local_; }
     // Where the browsers count a page's size beside the engine's request.
     SizeCountingThread& SizeCounting() { return size_counting_; }
+
+    // Where the engine saves documents and downloads for the browsers; empty
+    // when no folder could be made (then saves fail and the live document
+    // stands in).
+    QString SaveFolder() const { return save_folder_; }
 
     // A page of ours: it gets the shim (also in the renderer that replaces a
     // crashed one), and its saves and downloads go to the sink.
@@ -76,6 +86,8 @@ class WebContext : private controls::PopupWindows::Host {
     void Close(WindowId id) override;
     void Forget(WindowId id) override { popup_windows_.erase(id); }
 
+    std::unique_ptr<kit::PrivateFolder> own_folder_;  // when none was given
+    QString save_folder_;
     QWebEngineProfile* profile_;
     std::unique_ptr<LocalPages> local_;
     SizeCountingThread size_counting_;
