@@ -286,13 +286,9 @@ bool WriteHostFile(const fs::path& host, std::string_view bytes, std::string* wh
 Text ProgramFolderName(const fs::path& folder) {
     const std::string host = folder.string();
     if (auto name = ProgramName(host)) return *name;
-    // Names relative to "." still reach the current directory's files.
-    static std::string logged;
-    if (logged != host) {
-        logged = host;
-        Log("files: the current directory " + Printable(host) +
-            " has no GBK name; it is named \".\"");
-    }
+    // Names relative to "." still reach the current directory's files (the
+    // start-up takes no other folder without a GBK name).
+    Log("files: the current directory " + Printable(host) + " has no GBK name; it is named \".\"");
     return ".";
 }
 

@@ -59,7 +59,8 @@ bool WriteHostFile(const std::filesystem::path& host, std::string_view bytes,
                    std::string* why = nullptr);
 
 // A folder as the program names it (no trailing separator). A folder whose
-// name GBK cannot hold is named "." (logged once).
+// name GBK cannot hold is named "." (logged): only the current directory
+// may be such a folder.
 Text ProgramFolderName(const std::filesystem::path& folder);
 // The current directory so named.
 Text GetCurrentDir();

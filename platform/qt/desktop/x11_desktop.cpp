@@ -66,10 +66,6 @@ Window FindClient(Display* display, Window window, Atom wm_state, int depth) {
 
 }  // namespace
 
-bool Available() {
-    return QtDisplay() != nullptr;
-}
-
 std::vector<XWindow> TopLevelClients() {
     Display* display = QtDisplay();
     if (!display) return {};

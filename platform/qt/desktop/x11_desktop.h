@@ -10,8 +10,6 @@ namespace platform::qt::desktop::x11 {
 
 using XWindow = unsigned long;
 
-// False when the program does not run on X11 (offscreen tests).
-bool Available();
 // Client windows in stacking order, topmost first. With a window manager the
 // client inside each frame (the window carrying WM_STATE); without one the
 // root's children themselves.

@@ -11,13 +11,6 @@ namespace platform::qt::widgets {
 
 namespace {
 
-// Set on a render widget once a watch looks at it, with the watch's number:
-// two watches (the window's and one view's) may share a render widget.
-QByteArray WatchMark() {
-    static quint64 watches = 0;
-    return "newstv_frames_watched_" + QByteArray::number(++watches);
-}
-
 // For the log: "scroll_display" is the scroll display.
 std::string Spoken(std::string name) {
     std::replace(name.begin(), name.end(), '_', ' ');
@@ -33,7 +26,6 @@ WindowFrames::WindowFrames(Platform& platform, QWidget* area, std::string window
       area_(area),
       should_move_(std::move(should_move)),
       view_(std::move(view)),
-      mark_(WatchMark()),
       stall_(std::move(window), platform.NowMs(), Spoken(view_), limit_ms) {
     look_.setInterval(1000);
     QObject::connect(&look_, &QTimer::timeout, this, &WindowFrames::Look);
@@ -51,8 +43,10 @@ void WindowFrames::Watch(QWidget* view) {
     // The render widget the view's renderer draws into; a renderer brought
     // back may bring a new one.
     QWidget* render = view->focusProxy();
-    if (!render || render->property(mark_.constData()).toBool()) return;
-    render->setProperty(mark_.constData(), true);
+    if (!render) return;
+    std::erase_if(watched_, [](const QPointer<QWidget>& widget) { return widget.isNull(); });
+    if (std::find(watched_.begin(), watched_.end(), render) != watched_.end()) return;
+    watched_.emplace_back(render);
     render->installEventFilter(this);
 }
 

@@ -7,7 +7,6 @@
 // move.
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kit/platform.h"
 #include "platform/qt/widgets/frame_stall.h"
@@ -54,7 +54,9 @@ class WindowFrames : public QObject {
     QPointer<QWidget> area_;
     std::function<bool()> should_move_;
     std::string view_;
-    QByteArray mark_;  // the property set on the render widgets it watches
+    // The render widgets it watches (two watches, the window's and one
+    // view's, may share one); a renderer brought back may bring a new one.
+    std::vector<QPointer<QWidget>> watched_;
     FrameStall stall_;
     std::uint64_t frames_ = 0;
     QTimer look_;
