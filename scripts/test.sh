@@ -46,33 +46,38 @@ ctest --test-dir build-asan --output-on-failure -j2
 # The process tests keep every metrics file they read here, for promtool.
 rm -rf build/metrics-files
 if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')" ]; then
-  begin_stage "window and process tests (Qt under Xvfb, two lanes side by side)"
+  begin_stage "window and process tests (Qt under Xvfb, three lanes side by side)"
   mkdir -p artifacts
   [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-  # Two lanes side by side, each test program on an X server of its own:
-  # the window tests one after the other in the first; in the second the
-  # process tests (the program in a process of its own, mostly waiting for
-  # the show's clock), then the window tests labelled window-beside-process. Every test serves
-  # its portal on free ports, so the lanes never meet.
+  # Three lanes side by side, each test program on an X server of its own:
+  # the process tests (the program in a process of its own, mostly waiting
+  # for the show's clock) in one, the window tests in two (labels "window"
+  # and "window-second-lane", about the same time's worth each). Every test
+  # serves its portal on free ports, so the lanes never meet.
   python3 tools/make_demo.py --out build/demo-site
-  (
-    status=0
-    xvfb-run -a -n 120 -s "-screen 0 1280x800x24" ctest --test-dir build -L '^process$' \
-      --output-on-failure || status=1
-    xvfb-run -a -n 140 -s "-screen 0 1280x800x24" ctest --test-dir build -L '^window-beside-process$' \
-      --output-on-failure || status=1
-    exit $status
-  ) >artifacts/second-lane.log 2>&1 &
-  second_lane=$!
-  window_status=0
-  xvfb-run -a -n 99 -s "-screen 0 1280x800x24" ctest --test-dir build -L '^window$' \
-    --output-on-failure || window_status=$?
-  second_status=0
-  wait "$second_lane" || second_status=$?
-  echo "== second lane: process tests, then window tests beside them (artifacts/second-lane.log)"
-  cat artifacts/second-lane.log
-  if [ "$window_status" -ne 0 ] || [ "$second_status" -ne 0 ]; then
-    echo "first lane: exit $window_status, second lane: exit $second_status" >&2
+  run_lane() {  # <X server number> <label> <log>
+    xvfb-run -a -n "$1" -s "-screen 0 1280x800x24" ctest --test-dir build -L "^$2\$" \
+      --output-on-failure >"$3" 2>&1
+  }
+  lanes=("window:99:artifacts/window-lane.log" "process:120:artifacts/process-lane.log"
+    "window-second-lane:140:artifacts/window-second-lane.log")
+  lane_pids=()
+  for lane in "${lanes[@]}"; do
+    IFS=: read -r label server log <<<"$lane"
+    run_lane "$server" "$label" "$log" &
+    lane_pids+=($!)
+  done
+  failed_lanes=()
+  for i in "${!lanes[@]}"; do
+    IFS=: read -r label server log <<<"${lanes[$i]}"
+    lane_status=0
+    wait "${lane_pids[$i]}" || lane_status=$?
+    echo "== lane $label ($log), exit $lane_status"
+    cat "$log"
+    [ "$lane_status" -eq 0 ] || failed_lanes+=("$label")
+  done
+  if [ ${#failed_lanes[@]} -gt 0 ]; then
+    echo "failed lanes: ${failed_lanes[*]}" >&2
     exit 1
   fi
 fi
