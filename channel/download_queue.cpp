@@ -134,17 +134,17 @@ void DownloadQueue::StoreDownload() {
         DownloadFailed(stored);
         return;
     }
+    const kit::Text path = folder_.PathOf(stored);
     // A link may have come while the document loaded.
-    if (kit::IsSymlink(folder_.PathOf(stored))) {
+    if (kit::IsSymlink(path)) {
         RefuseRequest("is a symbolic link in the movie folder");
         return;
     }
-    if (kit::FileExists(folder_.PathOf(stored))) {
+    if (kit::FileExists(path)) {
         kit::Log("channel: " + Utf8(stored) + " exists already; kept as it is");
     } else {
         std::string why;
-        if (!parts_.downloader.SaveDocument(app::ToUrlBuffer(context_, folder_.PathOf(stored)),
-                                            &why)) {
+        if (!parts_.downloader.SaveDocument(app::ToUrlBuffer(context_, path), &why)) {
             StoreFailed(stored, why);
             return;
         }
@@ -161,7 +161,7 @@ void DownloadQueue::StoreDownload() {
     }
     if (!listed) parts_.movie_list.Items().Add(stored);
 
-    parts_.movie_path_line.SetText(folder_.PathOf(stored));
+    parts_.movie_path_line.SetText(path);
     parts_.request_lines.Items().Add("process ok");
     parts_.movie_list.SetText(stored);
     kit::DeleteFile(RequestFile());
