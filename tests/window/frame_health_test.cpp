@@ -126,18 +126,30 @@ class ViewFrames : public FrameHealth {
     qint64 PidOf(controls::TWebBrowser* browser) {
         return QtBrowser(browser).View()->page()->renderProcessPid();
     }
-    // The metrics file's frame series as the program writes them.
-    testing_support::PrometheusText Metrics() {
+    // The metrics file's frame series as the program writes them; health,
+    // when given, receives what the watches read at that moment.
+    testing_support::PrometheusText Metrics(app::RenderHealth* read = nullptr) {
         app::RenderHealth health;
         for (const auto* watch : {scroll_.get(), ticker_.get()}) {
             health.views.push_back(
                 {watch->Name(), watch->View(), watch->SinceFrameMs(), watch->Frozen()});
         }
+        if (read) *read = health;
         return testing_support::ParsePrometheusText(
             app::FormatMetrics(kit::CurrentShowStats(), platform().NowMs(), 0, health));
     }
     static std::string Frozen(const std::string& view) {
         return "newstv_window_frozen{window=\"main\",view=\"" + view + "\"}";
+    }
+    static std::string SinceLastFrame(const std::string& view) {
+        return "newstv_seconds_since_last_frame{window=\"main\",view=\"" + view + "\"}";
+    }
+    static std::int64_t SinceFrameMsOf(const app::RenderHealth& health, const std::string& view) {
+        for (const auto& frames : health.views) {
+            if (frames.view == view) return frames.since_frame_ms;
+        }
+        ADD_FAILURE() << "no view " << view;
+        return -1;
     }
 
     // One view stopped while the other moves: the stopped one alone is told,
@@ -160,13 +172,18 @@ class ViewFrames : public FrameHealth {
         EXPECT_EQ(LinesWith(stall), 1);
         EXPECT_EQ(LinesWith("frames: main window's " + moving + " has delivered"), 0);
 
-        const auto frozen = Metrics();
+        app::RenderHealth read;
+        const auto frozen = Metrics(&read);
         ASSERT_EQ(frozen.error, "");
         EXPECT_EQ(frozen.samples.at(Frozen(stopped_watch.View())), 1);
         EXPECT_EQ(frozen.samples.at(Frozen(moving_watch.View())), 0);
-        EXPECT_GT(frozen.samples.at("newstv_seconds_since_last_frame{window=\"main\",view=\"" +
-                                    stopped_watch.View() + "\"}"),
-                  kTestLimitMs / 1000.0);
+        // The series says what the watches read: the stopped view's silence,
+        // longer than the moving one's.
+        const double stopped_since = frozen.samples.at(SinceLastFrame(stopped_watch.View()));
+        const double moving_since = frozen.samples.at(SinceLastFrame(moving_watch.View()));
+        EXPECT_DOUBLE_EQ(stopped_since, SinceFrameMsOf(read, stopped_watch.View()) / 1000.0);
+        EXPECT_DOUBLE_EQ(moving_since, SinceFrameMsOf(read, moving_watch.View()) / 1000.0);
+        EXPECT_GT(stopped_since, moving_since);
 
         stop.Resume();
         ASSERT_TRUE(WaitFor([&] { return !stopped_watch.Frozen(); }, 120000));
