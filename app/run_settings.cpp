@@ -357,7 +357,7 @@ std::string HelpText(const LoadedSettings& loaded, std::string_view version) {
         if (!value.empty()) {
             now(value, origin);
         } else if (info.setting == Setting::DriveRoot) {
-            now(kit::DriveRoot().string(), "default: $XDG_DATA_HOME/newstv/drives");
+            now(kit::Drives::OfUser().Root().string(), "default: $XDG_DATA_HOME/newstv/drives");
         } else if (info.setting == Setting::MovieDir) {
             now(kit::GetCurrentDir(), "default: the current directory");
         } else if (info.setting == Setting::ShowHours) {
@@ -380,7 +380,8 @@ std::string HelpText(const LoadedSettings& loaded, std::string_view version) {
 std::string ApplySettings(const Settings& settings, ShowContext& context) {
     UseAddresses(context, settings[Setting::NewsHomeUrl], settings[Setting::AdvertPageUrl],
                  settings[Setting::ChannelPageUrl], settings[Setting::PopupTitleMarker]);
-    if (!settings[Setting::DriveRoot].empty()) kit::SetDriveRoot(settings[Setting::DriveRoot]);
+    if (!settings[Setting::DriveRoot].empty())
+        context.drives = kit::Drives(settings[Setting::DriveRoot]);
     std::error_code ec;
     if (const std::string& shots = settings[Setting::ScreenshotDir]; !shots.empty()) {
         fs::create_directories(shots, ec);

@@ -15,9 +15,10 @@ BenchShow& BenchShow::Get() {
 
 BenchShow::BenchShow()
     : scratch_(std::filesystem::temp_directory_path() /
-               ("newstv-bench-" + std::to_string(::getpid()))) {
+               ("newstv-bench-" + std::to_string(::getpid()))),
+      sim_(kit::Drives(scratch_ / "drives")) {
     std::filesystem::remove_all(scratch_);
-    kit::SetDriveRoot(scratch_ / "drives");
+    context_.drives = sim_.Files();
     application_ = std::make_unique<kit::TApplication>(sim_);
     application_->Initialize();
     application_->CreateForm(form_, context_);

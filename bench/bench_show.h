@@ -19,6 +19,7 @@ class BenchShow {
 
     TForm1& form() { return *form_; }
     platform::sim::SimPlatform& sim() { return sim_; }
+    const kit::Drives& files() const { return sim_.Files(); }
     // The loader opens a scripted page; its capture does not run.
     void LoadInLoader(const kit::Text& address, std::string bytes, std::string charset = {});
 

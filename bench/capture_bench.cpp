@@ -44,8 +44,8 @@ void NextPage(std::int64_t iteration, bool utf8 = false) {
 }
 
 void Copy() {
-    const auto bytes = kit::ReadFileBytes(kSource);
-    kit::WriteFileBytes(kCopy, *bytes);
+    const auto bytes = bench::BenchShow::Get().files().ReadFileBytes(kSource);
+    bench::BenchShow::Get().files().WriteFileBytes(kCopy, *bytes);
 }
 
 void Capture(TForm1& form) {
@@ -68,7 +68,7 @@ BENCHMARK(Capture5MB)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same page file read and written anew, as a program copies a file.
 void Copy5MB(benchmark::State& state) {
-    kit::WriteFileBytes(kSource, BigPage(0));
+    bench::BenchShow::Get().files().WriteFileBytes(kSource, BigPage(0));
     for (auto _ : state) Copy();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPageBytes));
 }
@@ -85,7 +85,7 @@ double Median(std::vector<double> values) {
 void CaptureOverCopy5MB(benchmark::State& state) {
     TForm1& form = bench::BenchShow::Get().form();
     const bool utf8 = state.range(0) == 1;
-    kit::WriteFileBytes(kSource, BigPage(0, utf8));
+    bench::BenchShow::Get().files().WriteFileBytes(kSource, BigPage(0, utf8));
     using Clock = std::chrono::steady_clock;
     const auto ms = [](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count();

@@ -28,7 +28,8 @@ std::string FailureOf(const controls::TWebBrowser::LoadResult& load) {
 void DownloadQueue::Poll() {
     // A download in flight is never restarted: its completion ends the request.
     if (download_in_flight_) return;
-    if (kit::FileExists(RequestFile()) && parts_.request_lines.Items().Count() > 2) ReadRequest();
+    if (context_.drives.FileExists(RequestFile()) && parts_.request_lines.Items().Count() > 2)
+        ReadRequest();
 }
 
 // Reads the request file into the request lines and starts the download. A file of
@@ -37,13 +38,13 @@ void DownloadQueue::Poll() {
 // as it was, and the next tick reads it again. Returns false in that case.
 bool DownloadQueue::ReadRequest() {
     bool over = false;
-    const auto bytes = ReadRequestFile(RequestFile(), &over);
+    const auto bytes = ReadRequestFile(context_.drives, RequestFile(), &over);
     if (over) {
         kit::NoteShow(kit::ShowEvent::DownloadRefused,
                       "request file " + std::string(QueueFile) + " is over " +
                           std::to_string(kMaxRequestBytes / 1024) + " KB: removed",
                       "request-too-big");
-        kit::DeleteFile(RequestFile());
+        context_.drives.DeleteFile(RequestFile());
         unfinished_request_.reset();
         return false;
     }
@@ -86,7 +87,7 @@ bool DownloadQueue::ReadRequest() {
         return true;
     }
     // Storing through a link would write wherever it points.
-    if (kit::IsSymlink(folder_.PathOf(StoredName(movie_name_)))) {
+    if (context_.drives.IsSymlink(folder_.PathOf(StoredName(movie_name_)))) {
         RefuseRequest("is a symbolic link in the movie folder");
         return true;
     }
@@ -104,7 +105,7 @@ bool DownloadQueue::DropAbandonedRequest(const kit::Text& seen, int lines) {
                       std::to_string(lines) + " line(s), " + std::to_string(seen.size()) +
                       " bytes): removed",
                   "abandoned-request");
-    kit::DeleteFile(RequestFile());
+    context_.drives.DeleteFile(RequestFile());
     unfinished_request_.reset();
     return true;
 }
@@ -117,7 +118,7 @@ void DownloadQueue::RefuseRequest(const std::string& why) {
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(download_address_) + ": movie name \"" + Utf8(movie_name_) + "\" " + why,
                   "unsafe-name");
-    kit::DeleteFile(RequestFile());
+    context_.drives.DeleteFile(RequestFile());
 }
 
 void DownloadQueue::StartDownload() {
@@ -136,11 +137,11 @@ void DownloadQueue::StoreDownload() {
     }
     const kit::Text path = folder_.PathOf(stored);
     // A link may have come while the document loaded.
-    if (kit::IsSymlink(path)) {
+    if (context_.drives.IsSymlink(path)) {
         RefuseRequest("is a symbolic link in the movie folder");
         return;
     }
-    if (kit::FileExists(path)) {
+    if (context_.drives.FileExists(path)) {
         kit::Log("channel: " + Utf8(stored) + " exists already; kept as it is");
     } else {
         std::string why;
@@ -164,7 +165,7 @@ void DownloadQueue::StoreDownload() {
     parts_.movie_path_line.SetText(path);
     parts_.request_lines.Items().Add("process ok");
     parts_.movie_list.SetText(stored);
-    kit::DeleteFile(RequestFile());
+    context_.drives.DeleteFile(RequestFile());
     movies_.PlayListed();
 }
 
@@ -176,7 +177,7 @@ void DownloadQueue::DownloadFailed(const kit::Text& stored) {
     parts_.request_lines.Items().Add(kit::Utf8ToAnsi("下载失败: ") + kit::Utf8ToAnsi(why));
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(download_address_) + " for " + Utf8(stored) + ": " + why, "load-failed");
-    kit::DeleteFile(RequestFile());
+    context_.drives.DeleteFile(RequestFile());
 }
 
 // Nothing was stored (a full disk, a name the file system refuses): nothing
@@ -186,7 +187,7 @@ void DownloadQueue::StoreFailed(const kit::Text& stored, const std::string& why)
     kit::NoteShow(kit::ShowEvent::DownloadRefused,
                   Utf8(download_address_) + " for " + Utf8(stored) + ": cannot store: " + why,
                   "store-failed");
-    kit::DeleteFile(RequestFile());
+    context_.drives.DeleteFile(RequestFile());
 }
 
 }  // namespace channel

@@ -3,6 +3,8 @@
 // when one has ended.
 #pragma once
 
+#include <utility>
+
 #include "channel/movie_folder.h"
 #include "channel/unplayable_movies.h"
 #include "controls/real_audio.h"
@@ -24,7 +26,9 @@ class MovieCycle {
         kit::TTimer& flash_cycle_timer;
     };
 
-    MovieCycle(Parts parts, const MovieFolder& folder) : parts_(parts), folder_(folder) {}
+    // files: the show's, as the folder's movie paths are read.
+    MovieCycle(Parts parts, const MovieFolder& folder, kit::Drives files)
+        : parts_(parts), folder_(folder), unplayable_(std::move(files)) {}
 
     // Plays the movie the playlist's text names.
     void PlayListed();

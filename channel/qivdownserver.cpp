@@ -55,7 +55,7 @@ Tqivdownserver::Tqivdownserver(app::ShowContext& context)
                                    .clip_player = *RealAudio1,
                                    .frame_readout = *Label1,
                                    .flash_cycle_timer = *Timer14},
-        folder_);
+        folder_, context_.drives);
     queue_ = std::make_unique<channel::DownloadQueue>(
         channel::DownloadQueue::Parts{.downloader = *WebBrowser1,
                                       .request_lines = *ListBox1,

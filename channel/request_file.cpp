@@ -6,8 +6,9 @@
 
 namespace channel {
 
-std::optional<std::string> ReadRequestFile(const kit::Text& path, bool* over) {
-    std::ifstream in(kit::MapPath(path), std::ios::binary);
+std::optional<std::string> ReadRequestFile(const kit::Drives& files, const kit::Text& path,
+                                           bool* over) {
+    std::ifstream in(files.MapPath(path), std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes(kMaxRequestBytes + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));

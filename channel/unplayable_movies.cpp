@@ -13,9 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // What the name is on disk: its kind, a link's target, a file's size and time.
-std::string FileState(const kit::Text& name) {
+std::string FileState(const kit::Drives& files, const kit::Text& name) {
     std::error_code ec;
-    const fs::path path = kit::MapPath(name);
+    const fs::path path = files.MapPath(name);
     const fs::file_status status = fs::symlink_status(path, ec);
     std::string state = std::to_string(static_cast<int>(status.type()));
     if (fs::is_symlink(status)) return state + " " + fs::read_symlink(path, ec).string();
@@ -29,7 +29,7 @@ std::string FileState(const kit::Text& name) {
 }  // namespace
 
 void UnplayableMovies::Failed(const kit::Text& name) {
-    std::string state = FileState(name);
+    std::string state = FileState(files_, name);
     auto [entry, added] = seen_.try_emplace(name, state);
     if (!added && entry->second == state) return;
     entry->second = std::move(state);

@@ -5,19 +5,24 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
+#include "kit/files.h"
 #include "kit/text.h"
 
 namespace channel {
 
 class UnplayableMovies {
   public:
+    explicit UnplayableMovies(kit::Drives files) : files_(std::move(files)) {}
+
     // The movie could not be played: logged unless it was already, as it is.
     void Failed(const kit::Text& name);
     // The movie plays: a later failure is news again.
     void Played(const kit::Text& name) { seen_.erase(name); }
 
   private:
+    kit::Drives files_;
     std::map<kit::Text, std::string> seen_;  // name: what its file was then
 };
 

@@ -11,7 +11,7 @@ void Tqivdownserver::OpenChannel() {
 
     // A request waiting from before is started before the playlist is built;
     // one still being written is left for the poll.
-    if (!kit::FileExists(queue_->RequestFile()) || !queue_->ReadRequest()) {
+    if (!context_.drives.FileExists(queue_->RequestFile()) || !queue_->ReadRequest()) {
         ListBox1->Items().Add(kit::Utf8ToAnsi("下载路径---"));
         ListBox1->Items().Add(kit::Utf8ToAnsi("电影名称---"));
         ListBox1->Items().Add(kit::Utf8ToAnsi("处理状态..."));
@@ -22,7 +22,7 @@ void Tqivdownserver::OpenChannel() {
     // deleted under it: it is left out, and said so.
     channel::RenameGbkNamedMovies(folder_.Host());
     std::vector<std::string> left_out;
-    for (const auto& name : kit::FindEntries(folder_.Name(), "*.swf", &left_out)) {
+    for (const auto& name : context_.drives.FindEntries(folder_.Name(), "*.swf", &left_out)) {
         ComboBox3->Items().Add(name);
     }
     for (const auto& name : left_out) {

@@ -46,7 +46,7 @@ bool BrowserContract::SaveDocument(const WideText& path, std::string* why) {
         if (why) *why = "no document";
         return false;
     }
-    return kit::WriteFileBytes(kit::FromWide(path), *document_, why);
+    return files_.WriteFileBytes(kit::FromWide(path), *document_, why);
 }
 
 BrowserContract::LoadId BrowserContract::Begin(const WideText& address) {

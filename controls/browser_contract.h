@@ -17,8 +17,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "controls/web_browser.h"
+#include "kit/files.h"
 
 namespace controls {
 
@@ -34,7 +36,9 @@ class BrowserContract : public TWebBrowser {
     const std::optional<std::string>& Document() const final { return document_; }
 
   protected:
-    using TWebBrowser::TWebBrowser;
+    // files: where SaveDocument writes the file a path names.
+    BrowserContract(kit::TForm* owner, Text name, kit::Drives files)
+        : TWebBrowser(owner, std::move(name)), files_(std::move(files)) {}
 
     // The engine's side. StartLoad replaces whatever the engine was doing;
     // copy_source is the address a local copy was made from ("" for any
@@ -66,6 +70,7 @@ class BrowserContract : public TWebBrowser {
     LoadId Begin(const WideText& address);
     bool Announce(LoadId id);
 
+    kit::Drives files_;
     LoadId last_id_ = 0;
     std::optional<Load> load_;
     std::optional<std::string> document_;

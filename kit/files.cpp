@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<fs::path>& DriveRootOverride() {
-    static std::optional<fs::path> root;
-    return root;
-}
-
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
     if (pattern.empty()) return name.empty();
     if (pattern.front() == '*') {
@@ -39,20 +34,6 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
         pattern.front() == '?' || std::tolower(static_cast<unsigned char>(pattern.front())) ==
                                       std::tolower(static_cast<unsigned char>(name.front()));
     return same && WildcardMatch(pattern.substr(1), name.substr(1));
-}
-
-// The host path of UTF-8 text already converted: drives under the drive root.
-fs::path MapHost(std::string host) {
-    for (char& c : host) {
-        if (c == '\\') c = '/';
-    }
-    const bool has_drive =
-        host.size() >= 2 && host[1] == ':' && std::isalpha(static_cast<unsigned char>(host[0]));
-    if (!has_drive) return fs::path(host);
-    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(host[0])));
-    std::string rest = host.substr(2);
-    while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-    return DriveRoot() / std::string(1, drive) / rest;
 }
 
 // Length of the valid UTF-8 sequence at the start of s, 0 when there is none.
@@ -146,17 +127,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-fs::path DriveRoot() {
-    if (DriveRootOverride()) return *DriveRootOverride();
+Drives Drives::OfUser() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return fs::path(xdg) / "newstv" / "drives";
+        return Drives(fs::path(xdg) / "newstv" / "drives");
     }
     const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "newstv" / "drives";
-}
-
-void SetDriveRoot(fs::path root) {
-    DriveRootOverride() = std::move(root);
+    return Drives(fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "newstv" /
+                  "drives");
 }
 
 std::optional<std::string> HostName(std::string_view gbk) {
@@ -173,37 +150,50 @@ std::optional<Text> ProgramName(std::string_view utf8) {
     return gbk;
 }
 
-std::optional<fs::path> HostPath(std::string_view path) {
+fs::path Drives::MapHost(std::string host) const {
+    for (char& c : host) {
+        if (c == '\\') c = '/';
+    }
+    const bool has_drive =
+        host.size() >= 2 && host[1] == ':' && std::isalpha(static_cast<unsigned char>(host[0]));
+    if (!has_drive) return fs::path(host);
+    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(host[0])));
+    std::string rest = host.substr(2);
+    while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+    return root_ / std::string(1, drive) / rest;
+}
+
+std::optional<fs::path> Drives::HostPath(std::string_view path) const {
     auto host = HostName(path);
     if (!host) return std::nullopt;
     return MapHost(std::move(*host));
 }
 
-fs::path MapPath(std::string_view path) {
+fs::path Drives::MapPath(std::string_view path) const {
     // Converted before the backslashes are turned: in GBK a "\" byte can be
     // the second half of a character.
     return MapHost(AnsiToUtf8(path));
 }
 
-bool FileExists(std::string_view path) {
+bool Drives::FileExists(std::string_view path) const {
     std::error_code ec;
     const auto host = HostPath(path);
     return host && fs::is_regular_file(*host, ec);
 }
 
-bool IsSymlink(std::string_view path) {
+bool Drives::IsSymlink(std::string_view path) const {
     std::error_code ec;
     const auto host = HostPath(path);
     return host && fs::is_symlink(fs::symlink_status(*host, ec));
 }
 
-bool DeleteFile(std::string_view path) {
+bool Drives::DeleteFile(std::string_view path) const {
     std::error_code ec;
     const auto host = HostPath(path);
     return host && fs::is_regular_file(*host, ec) && fs::remove(*host, ec);
 }
 
-std::optional<std::uintmax_t> FileSize(std::string_view path) {
+std::optional<std::uintmax_t> Drives::FileSize(std::string_view path) const {
     std::error_code ec;
     const auto host = HostPath(path);
     if (!host) return std::nullopt;
@@ -212,7 +202,7 @@ std::optional<std::uintmax_t> FileSize(std::string_view path) {
     return size;
 }
 
-std::optional<std::string> ReadFileBytes(std::string_view path) {
+std::optional<std::string> Drives::ReadFileBytes(std::string_view path) const {
     std::error_code ec;
     const auto mapped = HostPath(path);
     if (!mapped) return std::nullopt;
@@ -231,7 +221,7 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
     return bytes;
 }
 
-bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* why) {
+bool Drives::WriteFileBytes(std::string_view path, std::string_view bytes, std::string* why) const {
     const auto mapped = HostPath(path);
     if (!mapped) return Fail(why, "the name has no form in the file system's encoding");
     std::error_code ec;
@@ -297,8 +287,8 @@ Text GetCurrentDir() {
     return ProgramFolderName(fs::current_path(ec));
 }
 
-std::vector<Text> FindEntries(std::string_view directory, std::string_view pattern,
-                              std::vector<std::string>* left_out) {
+std::vector<Text> Drives::FindEntries(std::string_view directory, std::string_view pattern,
+                                      std::vector<std::string>* left_out) const {
     std::vector<Text> names;
     std::error_code ec;
     const auto host = HostPath(directory);

@@ -87,14 +87,15 @@ Text TStrings::GetText() const {
     return text;
 }
 
-void TStrings::LoadFromFile(std::string_view path) {
-    const auto bytes = ReadFileBytes(path);
+void TStrings::LoadFromFile(const Drives& drives, std::string_view path) {
+    const auto bytes = drives.ReadFileBytes(path);
     if (!bytes) throw EFOpenError("Cannot open file " + Text(path));
     SetText(*bytes);
 }
 
-void TStrings::SaveToFile(std::string_view path) const {
-    if (!WriteFileBytes(path, GetText())) throw EFOpenError("Cannot create file " + Text(path));
+void TStrings::SaveToFile(const Drives& drives, std::string_view path) const {
+    if (!drives.WriteFileBytes(path, GetText()))
+        throw EFOpenError("Cannot create file " + Text(path));
 }
 
 void TStrings::Changed(Change change) const {

@@ -10,8 +10,10 @@
 
 namespace kit {
 
+class Drives;
+
 class TStrings {
-public:
+  public:
     int Count() const { return static_cast<int>(lines_.size()); }
     // Checked read: raises "List index out of bounds (%d)".
     const Text& Strings(int index) const;
@@ -30,15 +32,15 @@ public:
 
     // Replaces the lines. A file that cannot be opened raises
     // "Cannot open file %s" and leaves the list unchanged.
-    void LoadFromFile(std::string_view path);
+    void LoadFromFile(const Drives& drives, std::string_view path);
     // Raises "Cannot create file %s" when the file cannot be written.
-    void SaveToFile(std::string_view path) const;
+    void SaveToFile(const Drives& drives, std::string_view path) const;
 
     enum class Change { Appended, Replaced };
     // Called after every change (list controls and widgets follow it).
     std::function<void(Change)> OnChange;
 
-private:
+  private:
     void Changed(Change change) const;
     std::vector<Text> lines_;
 };

@@ -8,7 +8,8 @@ namespace newsbrowser {
 
 void StoreAdvertCopy(MainCore& core) {
     const kit::Text path = "c:\\myad.dat";
-    if (kit::FileExists(path)) kit::DeleteFile(path);
+    const kit::Drives& drives = core.context.drives;
+    if (drives.FileExists(path)) drives.DeleteFile(path);
     core.advert_strip.SaveDocument(app::ToUrlBuffer(core.context, path));
 }
 

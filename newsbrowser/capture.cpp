@@ -51,7 +51,8 @@ void NoteUnusedPage(MainCore& core, std::size_t bytes, bool shown, bool extracti
 }  // namespace
 
 void CapturePage(MainCore& core) {
-    if (kit::FileExists(kPageFile)) kit::DeleteFile(kPageFile);
+    const kit::Drives& drives = core.context.drives;
+    if (drives.FileExists(kPageFile)) drives.DeleteFile(kPageFile);
     // The page file is the document's own save; the capture takes the same
     // bytes from the browser instead of reading them back from the disk. A
     // save that could not be written stops the capture as a page file that
@@ -106,8 +107,8 @@ void CapturePage(MainCore& core) {
                           core.capture.scroll_page);
     }
 
-    if (kit::FileExists(kScrollFile)) kit::DeleteFile(kScrollFile);
-    if (!kit::WriteFileBytes(kScrollFile, core.capture.scroll_page)) {
+    if (drives.FileExists(kScrollFile)) drives.DeleteFile(kScrollFile);
+    if (!drives.WriteFileBytes(kScrollFile, core.capture.scroll_page)) {
         // Showing a stale or missing page would stall the cycle unnoticed.
         throw kit::EFOpenError("Cannot create file " + kit::Text(kScrollFile));
     }

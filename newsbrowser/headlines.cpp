@@ -43,11 +43,11 @@ kit::Text LineCaption(ItemMarkers markers, int i, const kit::Text& line) {
 // that says so, titles outside GBK included.
 void SaveHeadlinePage(MainCore& core) {
     if (core.page_lines_encoding.family == kit::Encoding::Family::Gbk) {
-        core.headline_page_source.Items().SaveToFile(kHeadlinePageFile);
+        core.headline_page_source.Items().SaveToFile(core.context.drives, kHeadlinePageFile);
         return;
     }
     const std::string page = HeadlinePageInUtf8(core.headline_page_source.Items().GetText());
-    if (!kit::WriteFileBytes(kHeadlinePageFile, page)) {
+    if (!core.context.drives.WriteFileBytes(kHeadlinePageFile, page)) {
         throw kit::EFOpenError("Cannot create file " + kit::Text(kHeadlinePageFile));
     }
 }
@@ -89,7 +89,8 @@ void ExtractHeadlines(MainCore& core) {
         kit::Log("headline pass: " + std::to_string(already_listed) +
                  " headline(s) already in the playlist, not added again");
     }
-    if (kit::FileExists(kHeadlinePageFile)) kit::DeleteFile(kHeadlinePageFile);
+    const kit::Drives& drives = core.context.drives;
+    if (drives.FileExists(kHeadlinePageFile)) drives.DeleteFile(kHeadlinePageFile);
     try {
         SaveHeadlinePage(core);
     } catch (const kit::EFOpenError& error) {
@@ -103,7 +104,7 @@ void ExtractHeadlines(MainCore& core) {
     core.headline_page.Stop();
     core.headline_page.Navigate(app::ToUrlBuffer(core.context, kHeadlinePageFile));
     try {
-        core.advert_copy.Items().LoadFromFile(kAdvertCopyFile);
+        core.advert_copy.Items().LoadFromFile(core.context.drives, kAdvertCopyFile);
     } catch (const kit::EFOpenError& error) {
         // The advert page has not been stored yet; callers still finish their
         // own steps (the monitor switches its timers off after the pass).

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "kit/files.h"
 #include "kit/show_log.h"
 #include "kit/text.h"
 #include "state/settings.h"
@@ -26,6 +27,9 @@ struct ShowContext {
     // channel resolves every movie name against it, not against the
     // process's current directory.
     std::filesystem::path movie_folder;
+
+    // Where the files the show names by drive ("c:\\news.dat") live.
+    kit::Drives drives = kit::Drives::OfUser();
 
     // What the show decided by itself, counted over all its runs (the
     // metrics file reads it between runs too).

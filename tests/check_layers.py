@@ -14,6 +14,8 @@ below it.
   0  kit/                      the form kit and the platform interface
 
 Folders of one layer do not include each other, the two platforms neither.
+No includes run in a circle, between files or between folders (a subfolder
+such as platform/qt/web or app/qt counts as a folder of its own).
 Tests and benchmarks sit on top and may include anything.
 
 A folder's names are its namespace and the classes it keeps global (the two
@@ -83,9 +85,61 @@ def folder_of(include):
     return parts[0]
 
 
+def circles(graph):
+    """The strongly connected parts of more than one node (Tarjan), each sorted."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for target in sorted(graph.get(node, ())):
+            if target not in index:
+                visit(target)
+                low[node] = min(low[node], low[target])
+            elif target in on_stack:
+                low[node] = min(low[node], index[target])
+        if low[node] == index[node]:
+            part = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                part.append(member)
+                if member == node:
+                    break
+            if len(part) > 1:
+                found.append(sorted(part))
+
+    for node in sorted(graph):
+        if node not in index:
+            visit(node)
+    return found
+
+
+def include_circles(includes):
+    """Faults for every circle of includes between files and between folders;
+    includes maps a file (relative to the root) to the files it includes."""
+    files, folders = {}, {}
+    for file, targets in includes.items():
+        for target in targets:
+            if target not in includes or target == file:
+                continue
+            files.setdefault(file, set()).add(target)
+            here, there = os.path.dirname(file), os.path.dirname(target)
+            if here != there:
+                folders.setdefault(here, set()).add(there)
+    faults = []
+    for kind, graph in (("files", files), ("folders", folders)):
+        for part in circles(graph):
+            faults.append(f"includes run in a circle between the {kind} " + ", ".join(part))
+    return faults
+
+
 def main():
+    sys.setrecursionlimit(10000)
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     faults = []
+    includes = {}
     patterns = name_patterns()
     for folder, layer in LAYERS.items():
         for path, _, files in os.walk(os.path.join(root, folder)):
@@ -103,6 +157,7 @@ def main():
                         line = text.count("\n", 0, match.start()) + 1
                         faults.append(f"{os.path.relpath(file, root)}:{line}: {folder}/ "
                                       f"(layer {layer}) includes {target}/ (layer {LAYERS[target]})")
+                includes[os.path.relpath(file, root)] = INCLUDE.findall(text)
                 code = blank_comments_and_strings(text)
                 for target, pattern in patterns:
                     if target == folder or LAYERS[target] < layer:
@@ -113,6 +168,7 @@ def main():
                                       f"(layer {layer}) names {match.group(0).strip()} of "
                                       f"{target}/ (layer {LAYERS[target]})")
                         break
+    faults += include_circles(includes)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

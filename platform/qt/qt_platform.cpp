@@ -12,8 +12,10 @@
 #include "controls/web_browser.h"
 #include "kit/application.h"
 #include "platform/qt/desktop/x11_desktop.h"
-#include "platform/qt/factories.h"
 #include "platform/qt/flash/flash_context.h"
+#include "platform/qt/flash/flash_player.h"
+#include "platform/qt/media/real_audio_player.h"
+#include "platform/qt/web/qt_web_browser.h"
 #include "platform/qt/web/web_context.h"
 #include "platform/qt/widgets/form_window.h"
 #include "platform/qt/widgets/look.h"
@@ -164,18 +166,18 @@ QWidget* QtPlatform::WidgetOf(const TComponent& component) const {
 }
 
 std::unique_ptr<controls::TWebBrowser> QtPlatform::CreateWebBrowser(TForm* owner, Text name) {
-    if (!web_) web_ = std::make_unique<web::WebContext>(options_.private_folder);
+    if (!web_) web_ = std::make_unique<web::WebContext>(options_.drives, options_.private_folder);
     return web::MakeWebBrowser(owner, std::move(name), *web_);
 }
 
 std::unique_ptr<controls::TShockwaveFlash> QtPlatform::CreateShockwaveFlash(TForm* owner,
                                                                             Text name) {
-    if (!flash_) flash_ = std::make_unique<flash::FlashContext>();
+    if (!flash_) flash_ = std::make_unique<flash::FlashContext>(options_.drives);
     return flash::MakeShockwaveFlash(owner, std::move(name), *flash_);
 }
 
 std::unique_ptr<controls::TRealAudio> QtPlatform::CreateRealAudio(TForm* owner, Text name) {
-    return media::MakeRealAudio(owner, std::move(name));
+    return media::MakeRealAudio(owner, std::move(name), options_.drives);
 }
 
 }  // namespace platform::qt

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include "controls/control_factory.h"
 #include "kit/component.h"
+#include "kit/files.h"
 
 #include "kit/log_file.h"
 #include "kit/platform.h"
@@ -55,6 +56,8 @@ struct QtPlatformOptions {
     // Where the browsers' document saves and downloads pass through: the
     // run's private folder (empty: the browsers make one of their own).
     std::filesystem::path private_folder;
+    // The program's files: start-up hands over the show's.
+    kit::Drives drives = kit::Drives::OfUser();
 };
 
 class QtPlatform : public Platform, public controls::ControlFactory {

@@ -49,7 +49,8 @@ struct FormObserver : ModelObserver {
 
 }  // namespace
 
-SimPlatform::SimPlatform() : web_(std::make_unique<platform::sim::SimWeb>(*this)) {}
+SimPlatform::SimPlatform(kit::Drives drives)
+    : drives_(std::move(drives)), web_(std::make_unique<platform::sim::SimWeb>(*this)) {}
 SimPlatform::~SimPlatform() = default;
 
 void SimPlatform::Sleep(int ms) {

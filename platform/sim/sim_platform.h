@@ -11,6 +11,7 @@
 
 #include "controls/control_factory.h"
 #include "kit/component.h"
+#include "kit/files.h"
 #include "kit/platform.h"
 
 namespace platform::sim {
@@ -35,7 +36,8 @@ struct MessageBoxRecord {
 
 class SimPlatform : public Platform, public controls::ControlFactory {
   public:
-    SimPlatform();
+    // drives: the program's files, which its browsers save and players read.
+    explicit SimPlatform(kit::Drives drives = kit::Drives::OfUser());
     ~SimPlatform() override;
 
     // Platform
@@ -98,6 +100,7 @@ class SimPlatform : public Platform, public controls::ControlFactory {
     void RefuseControl(Text name, Text message) { refused_controls_[name] = std::move(message); }
 
     platform::sim::SimWeb& Web() { return *web_; }
+    const kit::Drives& Files() const { return drives_; }
     platform::sim::SimWebBrowser* Browser(const std::string& form, const std::string& name);
     platform::sim::SimShockwaveFlash* Flash(const std::string& form, const std::string& name);
     platform::sim::SimRealAudio* RealAudio(const std::string& form, const std::string& name);
@@ -142,6 +145,7 @@ class SimPlatform : public Platform, public controls::ControlFactory {
     WindowId next_window_ = 1;
     WindowId active_ = 0;  // none
     std::map<Text, Text> refused_controls_;
+    kit::Drives drives_;
     std::unique_ptr<platform::sim::SimWeb> web_;
     std::vector<controls::TWebBrowser*> browsers_;
     std::vector<controls::TShockwaveFlash*> flashes_;

@@ -38,7 +38,8 @@ void SimShockwaveFlash::SetMovie(const kit::Text& path) {
     movie_ = path;
     loaded_.push_back(path);
     platform_.Trace().push_back(Name() + ".Movie " + path);
-    const auto bytes = kit::FileExists(path) ? kit::ReadFileBytes(path) : std::nullopt;
+    const kit::Drives& files = platform_.Files();
+    const auto bytes = files.FileExists(path) ? files.ReadFileBytes(path) : std::nullopt;
     loaded_movie_ = bytes.has_value() && bytes->rfind("sim-unplayable", 0) != 0;
     current_ = loaded_movie_ ? SimMovie::FromBytes(*bytes) : SimMovie{};
     total_frames_ = loaded_movie_ ? current_.frames : 0;

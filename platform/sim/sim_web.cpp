@@ -43,7 +43,7 @@ controls::TWebBrowser::LoadResult LoadResultOf(const SimPage& page) {
 std::optional<SimPage> SimWeb::Find(const Text& address) const {
     if (auto it = pages_.find(address); it != pages_.end()) return it->second;
     if (!IsHttp(address)) {
-        if (auto bytes = kit::ReadFileBytes(address)) {
+        if (auto bytes = platform_.Files().ReadFileBytes(address)) {
             SimPage page;
             page.bytes = std::move(*bytes);
             page.delay_ms = 20;
@@ -84,7 +84,7 @@ void SimWeb::Close(WindowId id) {
 }
 
 SimWebBrowser::SimWebBrowser(kit::TForm* owner, Text name, SimPlatform& platform)
-    : BrowserContract(owner, std::move(name)), platform_(platform) {}
+    : BrowserContract(owner, std::move(name), platform.Files()), platform_(platform) {}
 
 void SimWebBrowser::StartLoad(LoadId id, const WideText& wide, const WideText& /*copy_source*/) {
     const Text address = kit::FromWide(wide);

@@ -15,12 +15,12 @@ using testing_support::Gbk;
 class ChannelShow : public testing_support::SimShow {
   protected:
     // A movie file the fake Flash player plays as described.
-    static void AddMovie(const std::string& name, SimMovie movie = {}) {
-        ASSERT_TRUE(kit::WriteFileBytes(name, movie.Bytes()));
+    void AddMovie(const std::string& name, SimMovie movie = {}) {
+        ASSERT_TRUE(files().WriteFileBytes(name, movie.Bytes()));
     }
     // A request file written by the other party.
-    static void DropRequest(const std::string& bytes) {
-        ASSERT_TRUE(kit::WriteFileBytes("down.ini", bytes));
+    void DropRequest(const std::string& bytes) {
+        ASSERT_TRUE(files().WriteFileBytes("down.ini", bytes));
     }
     static std::string Dir() { return kit::GetCurrentDir(); }
     static std::string PathOf(const std::string& name) { return Dir() + "\\" + name; }

@@ -240,7 +240,7 @@ TEST_F(ChannelPlayback, CycleSendsItemsWithoutSwfToTheFlashPlayerToo) {
 TEST_F(ChannelPlayback, AMovieThatCannotBePlayedIsLoggedOnceAndNotCounted) {
     AddMovie("a.swf", SimMovie{.frames = 5, .frame_ms = 100});
     AddMovie("b.swf", SimMovie{.frames = 5, .frame_ms = 100});
-    ASSERT_TRUE(kit::WriteFileBytes("evil.swf", "sim-unplayable"));
+    ASSERT_TRUE(files().WriteFileBytes("evil.swf", "sim-unplayable"));
     std::filesystem::create_symlink("/nonexistent/newstv-movie.swf", "gone.swf");
     AddMovie("z.swf", SimMovie{.frames = 5, .frame_ms = 100});  // last: never reached by the cycle
     const auto played = [] { return kit::CurrentShowStats().Count(kit::ShowEvent::MoviePlayed); };
@@ -260,7 +260,7 @@ TEST_F(ChannelPlayback, AMovieThatCannotBePlayedIsLoggedOnceAndNotCounted) {
     EXPECT_EQ(played() - played_before,
               static_cast<std::uint64_t>(lines_with("show: movie played:")));
     // The file changes: news once more.
-    ASSERT_TRUE(kit::WriteFileBytes("evil.swf", "sim-unplayable, longer"));
+    ASSERT_TRUE(files().WriteFileBytes("evil.swf", "sim-unplayable, longer"));
     sim().RunFor(60 * 1000);
     EXPECT_EQ(lines_with("movie evil.swf cannot be played"), 2);
 }

@@ -46,13 +46,13 @@ TEST_F(ChannelQueue, TwoLineRequestWaitsWhileLoadingThenStoresListsAndPlays) {
     EXPECT_EQ(loader().Navigations()[0].address, kUrl);
 
     sim().RunFor(1000);  // loaded; the tick at 2000 finds no request
-    EXPECT_EQ(kit::ReadFileBytes("new.swf"), web().Find(kUrl)->bytes) << "the bytes as sent";
+    EXPECT_EQ(files().ReadFileBytes("new.swf"), web().Find(kUrl)->bytes) << "the bytes as sent";
     EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, "new.", "process ok"}));
     EXPECT_EQ(Playlist().back(), "new.swf");
     EXPECT_EQ(channel().ComboBox3->GetText(), "new.swf");
     EXPECT_EQ(channel().ComboBox3->ItemIndex(), 0) << "the selection is not moved";
     EXPECT_EQ(channel().Edit1->GetText(), PathOf("new.swf"));
-    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_FALSE(files().FileExists("down.ini"));
     EXPECT_EQ(flash().Movie(), PathOf("new.swf"));
     EXPECT_TRUE(flash().Visible());
     EXPECT_TRUE(flash().IsPlaying());
@@ -71,7 +71,7 @@ TEST_F(ChannelQueue, ShortRequestIsReadAgainUntilItIsComplete) {
         SCOPED_TRACE(partial);
         DropRequest(partial);
         sim().RunFor(1000);
-        EXPECT_TRUE(kit::FileExists("down.ini")) << "left in place";
+        EXPECT_TRUE(files().FileExists("down.ini")) << "left in place";
         EXPECT_EQ(QueueLines(), ready) << "the queue stays ready";
         EXPECT_EQ(Requests(), 0u);
     }
@@ -86,8 +86,8 @@ TEST_F(ChannelQueue, ShortRequestIsReadAgainUntilItIsComplete) {
     EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, "new."}));
     EXPECT_EQ(Requests(), 1u);
     sim().RunFor(1000);
-    EXPECT_TRUE(kit::FileExists("new.swf"));
-    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_TRUE(files().FileExists("new.swf"));
+    EXPECT_FALSE(files().FileExists("down.ini"));
     EXPECT_EQ(flash().Movie(), PathOf("new.swf"));
     EXPECT_TRUE(ErrorTexts().empty());
 }
@@ -98,8 +98,8 @@ TEST_F(ChannelQueue, RequestOfThreeLinesDownloadsOnce) {
     DropRequest(kUrl + "\r\nnew.\r\nextra line\r\n");
     sim().RunFor(4500);  // read at 1000, loaded at 4500
     EXPECT_EQ(Requests(), 1u) << "the download in flight is never restarted";
-    EXPECT_TRUE(kit::FileExists("new.swf"));
-    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_TRUE(files().FileExists("new.swf"));
+    EXPECT_FALSE(files().FileExists("down.ini"));
     EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, "new.", "extra line", "process ok"}));
     sim().RunFor(3000);
     EXPECT_EQ(Requests(), 1u);
@@ -109,7 +109,7 @@ TEST_F(ChannelQueue, RequestOfThreeLinesDownloadsOnce) {
     Serve(next, 300);
     DropRequest(next + "\r\nnext.\r\n");
     sim().RunFor(1500);
-    EXPECT_TRUE(kit::FileExists("next.swf"));
+    EXPECT_TRUE(files().FileExists("next.swf"));
 }
 
 // A fetch that fails stores nothing under the name, says so in ListBox1 and
@@ -138,8 +138,8 @@ TEST_F(ChannelQueue, FailedFetchStoresNothingAndTheQueueIsReadyAgain) {
         SCOPED_TRACE(c.what);
         web().AddPage(kUrl, c.page);
         DropRequest(kUrl + "\r\nnew.\r\n");
-        ASSERT_TRUE(sim().RunUntil([] { return !kit::FileExists("down.ini"); }, 3000));
-        EXPECT_FALSE(kit::FileExists("new.swf"));
+        ASSERT_TRUE(sim().RunUntil([&] { return !files().FileExists("down.ini"); }, 3000));
+        EXPECT_FALSE(files().FileExists("new.swf"));
         EXPECT_EQ(Saves("new.swf"), 0u);
         EXPECT_EQ(QueueLines(),
                   (std::vector<kit::Text>{kUrl, "new.", Gbk("下载失败: ") + c.reason}));
@@ -154,7 +154,7 @@ TEST_F(ChannelQueue, FailedFetchStoresNothingAndTheQueueIsReadyAgain) {
     Serve(kUrl, 300);
     DropRequest(kUrl + "\r\nnew.\r\n");
     sim().RunFor(1500);
-    EXPECT_EQ(kit::ReadFileBytes("new.swf"), web().Find(kUrl)->bytes);
+    EXPECT_EQ(files().ReadFileBytes("new.swf"), web().Find(kUrl)->bytes);
     EXPECT_EQ(QueueLines().back(), "process ok");
     EXPECT_EQ(flash().Movie(), PathOf("new.swf"));
 }
@@ -185,23 +185,23 @@ TEST_F(ChannelQueue, ShortRequestAtStartIsLeftForThePollAndTheChannelStarts) {
     EXPECT_EQ(QueueLines().size(), 3u) << "the row captions: ready";
     EXPECT_EQ(Playlist(), (std::vector<kit::Text>{"a.swf"}));
     EXPECT_EQ(flash().Movie(), PathOf("a.swf"));
-    EXPECT_TRUE(kit::FileExists("down.ini"));
+    EXPECT_TRUE(files().FileExists("down.ini"));
 
     DropRequest(kUrl + "\r\nnew.\r\n");  // the writer finishes
     sim().RunFor(1500);
-    EXPECT_TRUE(kit::FileExists("new.swf"));
+    EXPECT_TRUE(files().FileExists("new.swf"));
     EXPECT_EQ(flash().Movie(), PathOf("new.swf"));
 }
 
 TEST_F(ChannelQueue, StoredNameAlreadyPresentIsKeptAndListedOnce) {
-    ASSERT_TRUE(kit::WriteFileBytes("new.swf", "the old movie"));
+    ASSERT_TRUE(files().WriteFileBytes("new.swf", "the old movie"));
     Serve(kUrl, 200);
     Start();
     DropRequest(kUrl + "\r\nnew.\r\n");
     sim().RunFor(1500);
     EXPECT_EQ(Requests(), 1u);
     EXPECT_EQ(Saves("new.swf"), 0u);
-    EXPECT_EQ(kit::ReadFileBytes("new.swf"), "the old movie");
+    EXPECT_EQ(files().ReadFileBytes("new.swf"), "the old movie");
     EXPECT_EQ(std::count(Playlist().begin(), Playlist().end(), "new.swf"), 1);
     EXPECT_EQ(QueueLines().back(), "process ok");
     EXPECT_EQ(flash().Movie(), PathOf("new.swf"));
@@ -244,8 +244,8 @@ TEST_F(ChannelQueue, StoredNamesDecideFileAndPlayer) {
         const std::string url = std::string("http://127.0.0.1:18081/get/") + c.requested;
         Serve(url, 200);
         DropRequest(url + "\r\n" + c.requested + "\r\n");
-        ASSERT_TRUE(sim().RunUntil([] { return !kit::FileExists("down.ini"); }, 3000));
-        EXPECT_EQ(kit::ReadFileBytes(c.stored), web().Find(url)->bytes);
+        ASSERT_TRUE(sim().RunUntil([&] { return !files().FileExists("down.ini"); }, 3000));
+        EXPECT_EQ(files().ReadFileBytes(c.stored), web().Find(url)->bytes);
         EXPECT_EQ(Playlist().back(), c.stored);
         EXPECT_EQ(channel().ComboBox3->GetText(), c.stored);
         EXPECT_EQ(flash().Visible(), c.flash);
@@ -291,7 +291,7 @@ TEST_F(ChannelQueue, UnsafeNamesAreRefusedAndTheQueueStaysReady) {
         sim().RunFor(1000);
         EXPECT_EQ(Requests(), requests) << "nothing is fetched";
         EXPECT_EQ(QueueLines(), (std::vector<kit::Text>{kUrl, name, refusal}));
-        EXPECT_FALSE(kit::FileExists("down.ini"));
+        EXPECT_FALSE(files().FileExists("down.ini"));
         EXPECT_EQ(refusals(), logged + 1);
     }
     EXPECT_FALSE(std::filesystem::exists("../evil.swf"));
@@ -302,7 +302,7 @@ TEST_F(ChannelQueue, UnsafeNamesAreRefusedAndTheQueueStaysReady) {
     // The next good request goes through.
     DropRequest(kUrl + "\r\nnew.\r\n");
     sim().RunFor(1500);
-    EXPECT_TRUE(kit::FileExists("new.swf"));
+    EXPECT_TRUE(files().FileExists("new.swf"));
     EXPECT_EQ(QueueLines().back(), "process ok");
 }
 
@@ -312,7 +312,7 @@ TEST_F(ChannelQueue, ANameWithAControlCharacterIsLoggedEscaped) {
     Start();
     DropRequest(kUrl + "\r\n\x1b]2;owned\x07.\r\n");
     sim().RunFor(1000);
-    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_FALSE(files().FileExists("down.ini"));
     std::vector<std::string> lines;
     for (const auto& line : sim().LogLines()) {
         if (line.find("holds a control character") != std::string::npos) lines.push_back(line);
@@ -342,14 +342,14 @@ TEST_F(ChannelQueue, AHalfWrittenRequestUnchangedForAMinuteIsRemoved) {
         const auto before = removed();
         DropRequest(half);
         sim().RunFor(59000);
-        EXPECT_TRUE(kit::FileExists("down.ini")) << "its writer may still be at it";
-        ASSERT_TRUE(sim().RunUntil([] { return !kit::FileExists("down.ini"); }, 3000));
+        EXPECT_TRUE(files().FileExists("down.ini")) << "its writer may still be at it";
+        ASSERT_TRUE(sim().RunUntil([&] { return !files().FileExists("down.ini"); }, 3000));
         EXPECT_EQ(removed(), before + 1);
         EXPECT_EQ(Requests(), 0u);
     }
     DropRequest(kUrl + "\r\nnew.\r\n");
     sim().RunFor(1500);
-    EXPECT_TRUE(kit::FileExists("new.swf"));
+    EXPECT_TRUE(files().FileExists("new.swf"));
     EXPECT_EQ(QueueLines().back(), "process ok");
 }
 
@@ -359,7 +359,7 @@ TEST_F(ChannelQueue, ARequestFileOverItsBoundIsRemoved) {
     Start();
     DropRequest(kUrl + "\r\nnew.\r\n" + std::string(8 << 20, 'x') + "\r\n");
     sim().RunFor(1000);
-    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_FALSE(files().FileExists("down.ini"));
     EXPECT_EQ(Requests(), 0u);
     EXPECT_EQ(std::count_if(sim().LogLines().begin(), sim().LogLines().end(),
                             [](const std::string& line) {
@@ -371,7 +371,7 @@ TEST_F(ChannelQueue, ARequestFileOverItsBoundIsRemoved) {
               1);
     DropRequest(kUrl + "\r\nnew.\r\n");
     sim().RunFor(1500);
-    EXPECT_TRUE(kit::FileExists("new.swf"));
+    EXPECT_TRUE(files().FileExists("new.swf"));
 }
 
 TEST_F(ChannelQueue, UnsafeNameAtStartIsRefusedAndTheChannelStarts) {
@@ -379,7 +379,7 @@ TEST_F(ChannelQueue, UnsafeNameAtStartIsRefusedAndTheChannelStarts) {
     DropRequest(kUrl + "\r\n../evil.\r\n");
     Start();
     EXPECT_EQ(QueueLines().size(), 3u);
-    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_FALSE(files().FileExists("down.ini"));
     EXPECT_TRUE(loader().Navigations().empty());
     EXPECT_EQ(Playlist(), (std::vector<kit::Text>{"a.swf"}));
     EXPECT_EQ(flash().Movie(), PathOf("a.swf"));
@@ -398,7 +398,7 @@ TEST_F(ChannelQueue, ARequestDroppedDuringADownloadWaitsForIt) {
     sim().RunFor(2000);
     EXPECT_FALSE(std::filesystem::exists("../evil.swf"));
     EXPECT_EQ(Saves("../evil.swf"), 0u);
-    EXPECT_TRUE(kit::FileExists("new.swf"));
+    EXPECT_TRUE(files().FileExists("new.swf"));
     EXPECT_EQ(Requests(), 1u);
 }
 

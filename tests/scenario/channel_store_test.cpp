@@ -49,7 +49,7 @@ class ChannelStore : public ChannelShow {
         const std::string next = "http://127.0.0.1:18081/movies/next.swf";
         Serve(next, 200);
         DropRequest(next + "\r\nnext.\r\n");
-        ASSERT_TRUE(sim().RunUntil([] { return kit::FileExists("next.swf"); }, 3000));
+        ASSERT_TRUE(sim().RunUntil([&] { return files().FileExists("next.swf"); }, 3000));
         EXPECT_EQ(QueueLines().back(), "process ok");
         EXPECT_EQ(flash().Movie(), PathOf("next.swf"));
     }
@@ -97,12 +97,12 @@ TEST_F(ChannelStore, ALinkAtTheRequestedNameIsRefusedDanglingOrNot) {
         DropRequest(kUrl + "\r\n" + name + "\r\n");
         sim().RunFor(1000);
         EXPECT_EQ(Requests(), 0u) << "nothing is fetched";
-        EXPECT_FALSE(kit::FileExists("down.ini"));
+        EXPECT_FALSE(files().FileExists("down.ini"));
         EXPECT_EQ(QueueLines().back(), Gbk("拒绝: 电影名称须为当前目录中的文件名"));
         EXPECT_EQ(LogLinesWith("download refused (unsafe-name)"), refused + 1);
         EXPECT_NE(sim().LogLines().back().find("symbolic link"), std::string::npos);
     }
-    EXPECT_EQ(kit::ReadFileBytes("outside/kept.swf"), "not the channel's");
+    EXPECT_EQ(files().ReadFileBytes("outside/kept.swf"), "not the channel's");
     EXPECT_FALSE(fs::exists("outside/made.swf"));
     EXPECT_EQ(Stored(), 0u);
     ExpectTheQueueTakesTheNextRequest();
@@ -116,11 +116,11 @@ TEST_F(ChannelStore, ALinkMadeDuringTheDownloadIsRefused) {
     sim().RunFor(1200);
     ASSERT_EQ(Requests(), 1u);
     fs::create_symlink("/tmp/newstv-store-test-nothing.swf", "new.swf");
-    ASSERT_TRUE(sim().RunUntil([] { return !kit::FileExists("down.ini"); }, 2000));
+    ASSERT_TRUE(sim().RunUntil([&] { return !files().FileExists("down.ini"); }, 2000));
     EXPECT_FALSE(fs::exists("/tmp/newstv-store-test-nothing.swf"));
     EXPECT_TRUE(fs::is_symlink("new.swf"));
     EXPECT_FALSE(Listed("new.swf"));
-    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_FALSE(files().FileExists("down.ini"));
     EXPECT_EQ(Stored(), 0u);
     fs::remove("new.swf");
     ExpectTheQueueTakesTheNextRequest();
@@ -133,12 +133,12 @@ TEST_F(ChannelStore, ASecondLineWithoutItsLineEndIsReadAgain) {
     DropRequest(kUrl + "\r\nmo");
     sim().RunFor(1000);
     EXPECT_EQ(Requests(), 0u);
-    EXPECT_TRUE(kit::FileExists("down.ini"));
+    EXPECT_TRUE(files().FileExists("down.ini"));
     EXPECT_EQ(QueueLines().size(), 3u) << "ready, as before";
     DropRequest(kUrl + "\r\nmovie.\r\n");
     sim().RunFor(1500);
-    EXPECT_TRUE(kit::FileExists("movie.swf"));
-    EXPECT_FALSE(kit::FileExists("mo"));
+    EXPECT_TRUE(files().FileExists("movie.swf"));
+    EXPECT_FALSE(files().FileExists("mo"));
     EXPECT_EQ(QueueLines()[1], "movie.");
 }
 
@@ -153,7 +153,7 @@ TEST_F(ChannelStore, AnUnendedSecondLineThatStaysTheSameIsTakenAfterAFewReads) {
     sim().RunFor(1000);
     EXPECT_EQ(Requests(), 1u);
     sim().RunFor(1000);
-    EXPECT_TRUE(kit::FileExists("movie.swf"));
+    EXPECT_TRUE(files().FileExists("movie.swf"));
     EXPECT_EQ(LogLinesWith("the second without its line end"), 1) << "logged once";
 }
 
@@ -189,10 +189,10 @@ TEST_F(ChannelStore, AFailedStoreListsNothingAndLeavesTheQueueReady) {
             std::optional<testing_support::FileSizeLimit> limit;
             if (c.size_limit) limit.emplace(c.size_limit);
             // The document completes and is stored.
-            ASSERT_TRUE(sim().RunUntil([] { return !kit::FileExists("down.ini"); }, 1000));
+            ASSERT_TRUE(sim().RunUntil([&] { return !files().FileExists("down.ini"); }, 1000));
         }
-        EXPECT_FALSE(kit::FileExists("down.ini"));
-        EXPECT_FALSE(kit::FileExists(c.stored));
+        EXPECT_FALSE(files().FileExists("down.ini"));
+        EXPECT_FALSE(files().FileExists(c.stored));
         EXPECT_FALSE(Listed(c.stored));
         EXPECT_EQ(QueueLines().size(), 3u) << "ready";
         EXPECT_EQ(QueueLines().back().rfind(Gbk("保存失败: ") + c.reason, 0), 0u);
@@ -240,7 +240,7 @@ TEST_F(ChannelStore, ChineseNamesAreUtf8OnDiskAndProgramTextInThePlaylist) {
         << "the log is UTF-8";
 
     // The next scan puts it in its place by code point: 中 (4E2D) before 阿 (963F).
-    EXPECT_EQ(kit::FindEntries(Dir(), "*.swf"),
+    EXPECT_EQ(files().FindEntries(Dir(), "*.swf"),
               (std::vector<kit::Text>{"b.swf", Gbk("中文.swf"), Gbk("阿福.swf"), emoji}));
 }
 
@@ -265,7 +265,7 @@ TEST_F(ChannelStore, ARequestInUtf8NamesTheSameMovieAsItsGbkTwin) {
         const auto stored = LogLinesWith("download stored: 阿福.swf");
         DropRequest(c.request);
         sim().RunFor(1500);
-        EXPECT_FALSE(kit::FileExists("down.ini"));
+        EXPECT_FALSE(files().FileExists("down.ini"));
         EXPECT_TRUE(fs::exists("阿福.swf")) << "one file, under its UTF-8 name";
         EXPECT_EQ(LogLinesWith("download stored: 阿福.swf"), stored + 1);
         EXPECT_EQ(flash().Movie(), PathOf(Gbk("阿福.swf")));
@@ -274,7 +274,7 @@ TEST_F(ChannelStore, ARequestInUtf8NamesTheSameMovieAsItsGbkTwin) {
     const auto refused = LogLinesWith("download refused (unsafe-name)");
     DropRequest(url + "\r\nbad\xFF.\r\n");
     sim().RunFor(1500);
-    EXPECT_FALSE(kit::FileExists("down.ini"));
+    EXPECT_FALSE(files().FileExists("down.ini"));
     EXPECT_EQ(LogLinesWith("download refused (unsafe-name)"), refused + 1);
     EXPECT_NE(sim().LogLines().back().find("neither UTF-8 nor GBK"), std::string::npos)
         << sim().LogLines().back();

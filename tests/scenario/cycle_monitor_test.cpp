@@ -95,8 +95,8 @@ class MonitorAfterABadPass : public cycle_testing::MainWindowShow,
 TEST_P(MonitorAfterABadPass, StillSwitchesTheTimersOff) {
     const BadEnd& c = GetParam();
     StartQuiet();
-    if (!c.advert_copy_exists) kit::DeleteFile("c:\\myad.dat");
-    ASSERT_EQ(kit::FileExists("c:\\myad.dat"), c.advert_copy_exists);
+    if (!c.advert_copy_exists) files().DeleteFile("c:\\myad.dat");
+    ASSERT_EQ(files().FileExists("c:\\myad.dat"), c.advert_copy_exists);
     FailingListBox failing;
     if (c.pass_throws) form1().ListBox6->SetObserver(&failing);
 

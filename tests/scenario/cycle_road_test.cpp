@@ -56,7 +56,7 @@ TEST_F(Road, OneArticleFromReadOkEndToTheNext) {
     const auto& next = portal_.articles[0];
     const std::string title = Gbk("江城春季科技展今日开幕 百余家企业携新品亮相");
     const std::string scroll_file = demo_portal::kScrollFile;
-    const auto scroll = kit::ReadFileBytes(scroll_file).value_or("");
+    const auto scroll = files().ReadFileBytes(scroll_file).value_or("");
     const auto scroll_height = 22 * std::count(scroll.begin(), scroll.end(), '\n');
     const std::vector<std::string> road = {
         "Edit3 readok...end",
@@ -81,7 +81,7 @@ TEST_F(Road, OneArticleFromReadOkEndToTheNext) {
                          "WebBrowser1.Navigate " + next.address),
               1);
     EXPECT_EQ(f.ListBox2->ItemIndex(), 0);
-    EXPECT_EQ(kit::ReadFileBytes("c:\\news.dat"), next.bytes);
+    EXPECT_EQ(files().ReadFileBytes("c:\\news.dat"), next.bytes);
     EXPECT_EQ(f.ListBox1->Items().Count(), std::count(next.bytes.begin(), next.bytes.end(), '\n'));
     EXPECT_NE(scroll.find(f.ListBox3->Items().GetText()), std::string::npos);
     EXPECT_EQ(scroll.substr(scroll.size() - 200), next.bytes.substr(next.bytes.size() - 200));

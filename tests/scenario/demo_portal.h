@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,8 @@ struct Portal {
 };
 
 inline std::string ReadSiteFile(const std::filesystem::path& path) {
-    return kit::ReadFileBytes(path.string()).value_or("");
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Writes the demo site under folder and scripts its pages: the front page at

@@ -120,10 +120,10 @@ TEST_F(FrontPageShow, TheFrontPageBecomesThePlaylistAndTheHeadlinePage) {
     ASSERT_TRUE(sim().RunUntil([&] { return HeadlinePageShown(); }, 10'000));
 
     // Captured: the page file, its lines, the scroll page written, not shown.
-    EXPECT_EQ(kit::ReadFileBytes("c:\\news.dat"), front);
+    EXPECT_EQ(files().ReadFileBytes("c:\\news.dat"), front);
     EXPECT_EQ(form1().ListBox1->Items().Count(), 10);
     const std::string head = "<html>\r\n<head><title>Portal</title></head>\r\n<body bgcolor=white";
-    EXPECT_EQ(kit::ReadFileBytes(kScrollFile),
+    EXPECT_EQ(files().ReadFileBytes(kScrollFile),
               head + form1().ListBox3->Items().GetText() + front.substr(head.size() + 2));
     EXPECT_TRUE(browser("WebBrowser2").Navigations().empty());
 
@@ -147,7 +147,7 @@ TEST_F(FrontPageShow, TheFrontPageBecomesThePlaylistAndTheHeadlinePage) {
     Text page;
     for (const auto& line : forms::HeadlinePageTemplate()) page += line + "\r\n";
     for (int n = 1; n <= 3; ++n) page += Headline(n) + "\r\n<br>\r\n";
-    EXPECT_EQ(kit::ReadFileBytes("c:\\autonews"), page);
+    EXPECT_EQ(files().ReadFileBytes("c:\\autonews"), page);
 
     // The closing steps: one pop-up pass, the 3-second pause, then the page.
     EXPECT_FALSE(sim().IsOpen(popup));
@@ -165,7 +165,7 @@ TEST_F(FrontPageShow, TheFrontPageBecomesThePlaylistAndTheHeadlinePage) {
 TEST_F(FrontPageShow, AnEmptyFrontPageGivesExactlyTheTemplate) {
     StartShow(FrontPage(0));
     ASSERT_TRUE(sim().RunUntil([&] { return HeadlinePageShown(); }, 10'000));
-    const auto page = kit::ReadFileBytes("c:\\autonews");
+    const auto page = files().ReadFileBytes("c:\\autonews");
     ASSERT_TRUE(page);
     kit::TStrings lines;
     lines.SetText(*page);
@@ -198,8 +198,9 @@ TEST_F(FrontPageShow, ArticlesAreShownOnlyAfterTheMonitorSawALongPage) {
     ASSERT_LE(form1().page_size.lines, 1000);
     open(first);
     EXPECT_EQ(form1().ListBox1->Items().Count(), 1200);
-    EXPECT_NE(kit::ReadFileBytes(kScrollFile)->find("<html><head><title>A</title></head>\r\n<BODY"),
-              std::string::npos);
+    EXPECT_NE(
+        files().ReadFileBytes(kScrollFile)->find("<html><head><title>A</title></head>\r\n<BODY"),
+        std::string::npos);
     EXPECT_TRUE(browser("WebBrowser2").Navigations().empty());
 
     // Its next tick samples the 1200 lines; the next article is shown.

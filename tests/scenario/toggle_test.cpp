@@ -107,11 +107,11 @@ class AdvertCopy : public cycle_testing::MainWindowShow {
 };
 
 TEST_F(AdvertCopy, EveryCompletedPageReplacesTheCopyOnce) {
-    kit::WriteFileBytes(kCopy, "left by an earlier run");
+    files().WriteFileBytes(kCopy, "left by an earlier run");
     ScriptAdvert("<html><body>advert with two frames</body></html>", 2);
     StartQuiet();
     EXPECT_EQ(Saves(), 1) << "the page completes once, its frames with it";
-    EXPECT_EQ(kit::ReadFileBytes(kCopy), "<html><body>advert with two frames</body></html>");
+    EXPECT_EQ(files().ReadFileBytes(kCopy), "<html><body>advert with two frames</body></html>");
 
     // The user follows a link inside the strip.
     const std::string next = "http://127.0.0.1:18081/next.html";
@@ -121,17 +121,17 @@ TEST_F(AdvertCopy, EveryCompletedPageReplacesTheCopyOnce) {
     form1().WebBrowser4->Navigate(kit::ToWide(next));
     sim().RunFor(100);
     EXPECT_EQ(Saves(), 2);
-    EXPECT_EQ(kit::ReadFileBytes(kCopy), "<html><body>next advert</body></html>");
+    EXPECT_EQ(files().ReadFileBytes(kCopy), "<html><body>next advert</body></html>");
 }
 
 TEST_F(AdvertCopy, ACompletionWithoutADocumentLeavesNoStaleCopy) {
-    kit::WriteFileBytes(kCopy, "left by an earlier run");
+    files().WriteFileBytes(kCopy, "left by an earlier run");
     platform::sim::SimPage page;
     page.never_finishes = true;
     web().AddPage(context_.AdvertPageUrl, page);
     StartQuiet();
     form1().WebBrowser4DocumentComplete(form1().WebBrowser4, u"");
-    EXPECT_FALSE(kit::FileExists(kCopy));
+    EXPECT_FALSE(files().FileExists(kCopy));
 }
 
 }  // namespace

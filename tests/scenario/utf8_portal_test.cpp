@@ -96,7 +96,7 @@ TEST_P(Utf8Portal, TitlesReachEveryPlaceAsThePortalWroteThem) {
                   std::string::npos);
     }
     // The ticker page: UTF-8, saying so, every title in it.
-    const auto ticker = kit::ReadFileBytes("c:\\autonews");
+    const auto ticker = files().ReadFileBytes("c:\\autonews");
     ASSERT_TRUE(ticker);
     EXPECT_NE(ticker->find("charset=utf-8\""), std::string::npos);
     EXPECT_EQ(ticker->find("gb2312"), std::string::npos);
@@ -112,7 +112,7 @@ TEST_P(Utf8Portal, TitlesReachEveryPlaceAsThePortalWroteThem) {
 
         // The scroll page: a UTF-8 mark first (the copy has no header), the
         // script's labels in UTF-8, the article as served.
-        const auto scroll = kit::ReadFileBytes(kScrollFile);
+        const auto scroll = files().ReadFileBytes(kScrollFile);
         ASSERT_TRUE(scroll);
         EXPECT_EQ(scroll->substr(0, 3), "\xEF\xBB\xBF");
         EXPECT_FALSE(kit::FirstInvalidUtf8(*scroll));

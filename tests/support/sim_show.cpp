@@ -16,7 +16,7 @@ ScratchDir::ScratchDir() {
     fs::create_directories(path_ / "cwd");
     previous_cwd_ = fs::current_path();
     fs::current_path(path_ / "cwd");
-    kit::SetDriveRoot(path_ / "drives");
+    files_ = kit::Drives(path_ / "drives");
 }
 
 ScratchDir::~ScratchDir() {
@@ -29,8 +29,9 @@ kit::Text Gbk(std::string_view utf8) {
     return kit::Utf8ToAnsi(utf8);
 }
 
-SimShow::SimShow() : sim_(std::make_unique<platform::sim::SimPlatform>()) {
+SimShow::SimShow() : sim_(std::make_unique<platform::sim::SimPlatform>(scratch_.Files())) {
     context_.movie_folder = std::filesystem::current_path();
+    context_.drives = scratch_.Files();
 }
 
 SimShow::~SimShow() {

@@ -25,9 +25,12 @@ class ScratchDir {
     ScratchDir();
     ~ScratchDir();
     const std::filesystem::path& Path() const { return path_; }
+    // The program's files, their drive root inside the folder.
+    const kit::Drives& Files() const { return files_; }
 
   private:
     std::filesystem::path path_;
+    kit::Drives files_{std::filesystem::path()};
     std::filesystem::path previous_cwd_;
 };
 
@@ -46,6 +49,8 @@ class SimShow : public ::testing::Test {
 
     platform::sim::SimPlatform& sim() { return *sim_; }
     platform::sim::SimWeb& web() { return sim_->Web(); }
+    // The show's files ("c:\news.dat" is <scratch>/drives/c/news.dat).
+    const kit::Drives& files() const { return context_.drives; }
     TForm1& form1() { return *windows_.main; }
     Tqivdownserver& channel() { return *windows_.channel; }
     platform::sim::SimWebBrowser& browser(const char* name) {

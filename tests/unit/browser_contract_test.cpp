@@ -20,7 +20,8 @@ using kit::WideText;
 
 class ScriptedEngine : public BrowserContract {
   public:
-    ScriptedEngine() : BrowserContract(nullptr, "WebBrowser1") {
+    ScriptedEngine()
+        : BrowserContract(nullptr, "WebBrowser1", kit::Drives(std::filesystem::path())) {
         OnDocumentComplete = [this](kit::TObject*, const WideText& url) {
             events.push_back("complete " + kit::FromWide(url));
             if (on_complete) on_complete();

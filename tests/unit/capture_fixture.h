@@ -67,7 +67,7 @@ class MainWindow : public testing_support::SimShow {
         web().AddPage(address, page);
     }
 
-    std::string ScrollFileBytes() { return kit::ReadFileBytes(kScrollFile).value_or("<none>"); }
+    std::string ScrollFileBytes() { return files().ReadFileBytes(kScrollFile).value_or("<none>"); }
     std::string Template() { return form1().ListBox3->Items().GetText(); }
     std::size_t ScrollNavigations() { return browser("WebBrowser2").Navigations().size(); }
 };

@@ -32,12 +32,12 @@ TEST_F(Capture, TheThresholdIsAThousandBytes) {
         bool rebuilt;
     };
     for (const Case c : {Case{999, false}, Case{1000, true}, Case{1001, true}}) {
-        kit::DeleteFile(kScrollFile);
+        files().DeleteFile(kScrollFile);
         const std::string page = PageOfSize(c.size);
         Load(kArticle, page);
-        EXPECT_EQ(kit::ReadFileBytes("c:\\news.dat"), page) << c.size;
+        EXPECT_EQ(files().ReadFileBytes("c:\\news.dat"), page) << c.size;
         EXPECT_EQ(form1().ListBox1->Items().Count(), 4) << c.size;  // ListBox1 always
-        EXPECT_EQ(kit::FileExists(kScrollFile), c.rebuilt) << c.size;
+        EXPECT_EQ(files().FileExists(kScrollFile), c.rebuilt) << c.size;
         if (c.rebuilt) {
             EXPECT_EQ(ScrollFileBytes(), kHead + Template() + page.substr(60)) << c.size;
         }
@@ -45,10 +45,10 @@ TEST_F(Capture, TheThresholdIsAThousandBytes) {
 }
 
 TEST_F(Capture, TheScrollFileFolderIsCreated) {
-    const auto folder = kit::MapPath(kScrollFile).parent_path();
+    const auto folder = files().MapPath(kScrollFile).parent_path();
     ASSERT_FALSE(std::filesystem::exists(folder));
     Load(kArticle, PageOfSize(1200));
-    EXPECT_TRUE(kit::FileExists(kScrollFile));
+    EXPECT_TRUE(files().FileExists(kScrollFile));
 }
 
 TEST_F(Capture, AZeroByteEndsThePageTextButNotTheSizeCheck) {
@@ -108,13 +108,13 @@ TEST_F(Capture, ShowsAnArticleOnlyOnceTheMonitorSampledMoreThanAThousandLines) {
         form1().page_size.lines = c.line_count;
         form1().page_size.previous_lines = c.prev_line_count;
         const auto navigations = ScrollNavigations();
-        kit::DeleteFile(kScrollFile);
+        files().DeleteFile(kScrollFile);
         Script(kArticle, PageOfSize(1500));
         form1().Edit1->SetText(kArticle);
         form1().Button1->Click();
         form1().Edit1->SetText(c.edit1);
         sim().RunFor(20);
-        EXPECT_TRUE(kit::FileExists(kScrollFile)) << c.name;  // written in every case
+        EXPECT_TRUE(files().FileExists(kScrollFile)) << c.name;  // written in every case
         EXPECT_EQ(ScrollNavigations(), navigations + (c.shown ? 1 : 0)) << c.name;
         sim().RunFor(100);  // a shown page finishes loading before the next case
     }
@@ -145,13 +145,13 @@ TEST_F(Capture, TheFrontPageStartsTheExtractionOnlyWhenRebuilt) {
         Load(context_.NewsHomeUrl, c.page);
         EXPECT_EQ(sim().Sleeps().size() > sleeps, c.extracted) << c.name;  // its pause
         EXPECT_EQ(form1().Edit1->GetText() != context_.NewsHomeUrl, c.extracted) << c.name;
-        EXPECT_EQ(kit::FileExists("c:\\autonews"), c.extracted) << c.name;
+        EXPECT_EQ(files().FileExists("c:\\autonews"), c.extracted) << c.name;
         EXPECT_EQ(ScrollNavigations(), 0u) << c.name;  // the front page is never shown
     }
 }
 
 TEST_F(Capture, AScrollFileThatCannotBeWrittenEndsTheCaptureWithAnError) {
-    std::filesystem::create_directories(kit::MapPath(kScrollFile));  // a folder in its place
+    std::filesystem::create_directories(files().MapPath(kScrollFile));  // a folder in its place
     form1().page_size.lines = form1().page_size.previous_lines = 1500;
     const auto boxes = sim().MessageBoxes().size();
     Load(kArticle, PageOfSize(1200));
@@ -162,15 +162,15 @@ TEST_F(Capture, AScrollFileThatCannotBeWrittenEndsTheCaptureWithAnError) {
 }
 
 TEST_F(Capture, APageFileTheSaveCouldNotWriteIsTheFileOpenError) {
-    kit::DeleteFile("c:\\news.dat");
-    std::filesystem::create_directories(kit::MapPath("c:\\news.dat"));  // the save fails
+    files().DeleteFile("c:\\news.dat");
+    std::filesystem::create_directories(files().MapPath("c:\\news.dat"));  // the save fails
     form1().ListBox1->Items().Assign({"kept"});
     const auto boxes = sim().MessageBoxes().size();
     Load(kArticle, PageOfSize(1200));
     EXPECT_EQ(form1().ListBox1->Items().Lines(), std::vector<Text>{"kept"});
     ASSERT_EQ(sim().MessageBoxes().size(), boxes + 1);
     EXPECT_EQ(sim().MessageBoxes().back().text, "Cannot open file c:\\news.dat.");
-    EXPECT_FALSE(kit::FileExists(kScrollFile));
+    EXPECT_FALSE(files().FileExists(kScrollFile));
 }
 
 }  // namespace

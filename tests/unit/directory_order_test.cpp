@@ -65,12 +65,12 @@ TEST(DirectoryOrder, TheSearchReturnsTheIndexOrderNotTheHosts) {
     // host's hash order is the expected one.
     const Lines made = {"b.swf", Gbk("乙.swf"), "C.swf",  Gbk("ａ.swf"), "_x.swf",    Gbk("中.swf"),
                         "A.swf", "ab.SWF",      "10.swf", "1.swf",       Gbk("α.swf")};
-    for (const auto& name : made) ASSERT_TRUE(kit::WriteFileBytes(name, "x"));
+    for (const auto& name : made) ASSERT_TRUE(scratch.Files().WriteFileBytes(name, "x"));
     std::filesystem::create_directory("Dir.swf");
     const Lines expected = {"1.swf",      "10.swf",      "A.swf",       "ab.SWF",
                             "b.swf",      "C.swf",       "Dir.swf",     "_x.swf",
                             Gbk("α.swf"), Gbk("中.swf"), Gbk("乙.swf"), Gbk("ａ.swf")};
-    EXPECT_EQ(kit::FindEntries(kit::GetCurrentDir(), "*.swf"), expected);
+    EXPECT_EQ(scratch.Files().FindEntries(kit::GetCurrentDir(), "*.swf"), expected);
 }
 
 }  // namespace

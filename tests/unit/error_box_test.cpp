@@ -47,8 +47,8 @@ TEST_F(FailingCaptures, TenInARowGiveOneBoxWithTheLatestTextAndTenLogLines) {
         {"the page's save cannot be written", "c:\\news.dat", "Cannot open file c:\\news.dat."},
     };
     for (const Case& c : cases) {
-        kit::DeleteFile(c.blocked);
-        std::filesystem::create_directories(kit::MapPath(c.blocked));
+        files().DeleteFile(c.blocked);
+        std::filesystem::create_directories(files().MapPath(c.blocked));
         form1().page_size.lines = form1().page_size.previous_lines = 1500;
         const auto shown = sim().MessageBoxes().size();
         const int opened = sim().ErrorBoxesOpened();
@@ -60,7 +60,7 @@ TEST_F(FailingCaptures, TenInARowGiveOneBoxWithTheLatestTextAndTenLogLines) {
         EXPECT_EQ(sim().ErrorBoxText(), c.message) << c.name;
         EXPECT_EQ(ErrorLines(sim()), logged + 10) << c.name << ": every error is in the log";
 
-        std::filesystem::remove_all(kit::MapPath(c.blocked));
+        std::filesystem::remove_all(files().MapPath(c.blocked));
         ASSERT_TRUE(
             sim().RunUntil([&] { return !sim().ErrorBoxOpen(); }, 3 * kit::kErrorBoxCloseMs))
             << c.name;

@@ -55,7 +55,7 @@ TEST(HostNames, GbkTextBecomesUtf8AndBack) {
         }
     }
     // Converted before the separators are turned: 淺 is 9C 5C in GBK.
-    EXPECT_EQ(kit::MapPath(Gbk("movies\\淺.swf")), fs::path("movies/淺.swf"));
+    EXPECT_EQ(kit::Drives(fs::path()).MapPath(Gbk("movies\\淺.swf")), fs::path("movies/淺.swf"));
     // Characters GBK lacks take GB18030's four-byte form, both ways.
     for (const char* host :
          {"\xF0\x9F\x8E\xAC.swf" /* an emoji */, "\xED\x95\x9C.swf" /* Hangul */}) {
@@ -72,18 +72,18 @@ TEST(HostNames, GbkTextBecomesUtf8AndBack) {
 TEST(HostNames, FilesAreStoredFoundAndDeletedUnderTheirUtf8Names) {
     testing_support::ScratchDir scratch;
     const kit::Text name = Gbk("天气预报.swf");
-    ASSERT_TRUE(kit::WriteFileBytes(name, "movie"));
+    ASSERT_TRUE(scratch.Files().WriteFileBytes(name, "movie"));
     EXPECT_EQ(HostEntries(), std::vector<std::string>{"天气预报.swf"}) << "no GBK bytes on disk";
-    EXPECT_TRUE(kit::FileExists(name));
-    EXPECT_EQ(kit::ReadFileBytes(kit::GetCurrentDir() + "\\" + name), "movie");
-    EXPECT_EQ(kit::FileSize(name), 5u);
-    EXPECT_TRUE(kit::DeleteFile(name));
+    EXPECT_TRUE(scratch.Files().FileExists(name));
+    EXPECT_EQ(scratch.Files().ReadFileBytes(kit::GetCurrentDir() + "\\" + name), "movie");
+    EXPECT_EQ(scratch.Files().FileSize(name), 5u);
+    EXPECT_TRUE(scratch.Files().DeleteFile(name));
     EXPECT_TRUE(HostEntries().empty());
 
     // A name with no host form names no file, whatever the disk holds.
-    EXPECT_FALSE(kit::WriteFileBytes("bad\xFF.swf", "x"));
-    EXPECT_FALSE(kit::FileExists("bad\xFF.swf"));
-    EXPECT_EQ(kit::ReadFileBytes("bad\xFF.swf"), std::nullopt);
+    EXPECT_FALSE(scratch.Files().WriteFileBytes("bad\xFF.swf", "x"));
+    EXPECT_FALSE(scratch.Files().FileExists("bad\xFF.swf"));
+    EXPECT_EQ(scratch.Files().ReadFileBytes("bad\xFF.swf"), std::nullopt);
     EXPECT_TRUE(HostEntries().empty());
 }
 
@@ -98,7 +98,7 @@ TEST(HostNames, TheSearchConvertsNamesAndLeavesOutThoseNotUtf8) {
     // By code point 中 (4E2D) comes before 阿 (963F); their GBK bytes would
     // put 阿 (B0A2) first.
     // The emoji (1F3AC) comes last by code point, in its four-byte form.
-    EXPECT_EQ(kit::FindEntries(kit::GetCurrentDir(), "*.swf", &left_out),
+    EXPECT_EQ(scratch.Files().FindEntries(kit::GetCurrentDir(), "*.swf", &left_out),
               (Lines{"b.swf", Gbk("中文.swf"), Gbk("阿福.swf"),
                      *kit::ProgramName("\xF0\x9F\x8E\xAC.swf")}));
     std::sort(left_out.begin(), left_out.end());
@@ -113,7 +113,7 @@ TEST(HostNames, TheCurrentDirectoryIsNamedInGbk) {
     std::ofstream("片头.swf") << "x";
     const kit::Text dir = kit::GetCurrentDir();
     EXPECT_EQ(dir, Gbk((start / "电影").string()));
-    EXPECT_TRUE(kit::FileExists(dir + "\\" + Gbk("片头.swf")));
+    EXPECT_TRUE(scratch.Files().FileExists(dir + "\\" + Gbk("片头.swf")));
 
     // A folder the program cannot name (bytes that are no UTF-8) is ".":
     // its files are still reached.
@@ -122,16 +122,16 @@ TEST(HostNames, TheCurrentDirectoryIsNamedInGbk) {
     fs::current_path("caf\xE9");
     std::ofstream("a.swf") << "x";
     EXPECT_EQ(kit::GetCurrentDir(), ".");
-    EXPECT_TRUE(kit::FileExists(kit::GetCurrentDir() + "\\a.swf"));
+    EXPECT_TRUE(scratch.Files().FileExists(kit::GetCurrentDir() + "\\a.swf"));
     fs::current_path(start);
 }
 
 TEST(SafeWrite, ReplacesTheFileWholeAndLeavesNothingElseBehind) {
     testing_support::ScratchDir scratch;
-    ASSERT_TRUE(kit::WriteFileBytes("a.swf", "old movie"));
+    ASSERT_TRUE(scratch.Files().WriteFileBytes("a.swf", "old movie"));
     struct stat before {};
     ASSERT_EQ(::stat("a.swf", &before), 0);
-    ASSERT_TRUE(kit::WriteFileBytes("a.swf", "the new movie"));
+    ASSERT_TRUE(scratch.Files().WriteFileBytes("a.swf", "the new movie"));
     EXPECT_EQ(HostBytes("a.swf"), "the new movie");
     struct stat after {};
     ASSERT_EQ(::stat("a.swf", &after), 0);
@@ -175,7 +175,7 @@ TEST(SafeWrite, RefusesLinksAndReportsWhatTheFileSystemRefused) {
         {
             std::optional<FileSizeLimit> limit;
             if (c.size_limit) limit.emplace(c.size_limit);
-            EXPECT_FALSE(kit::WriteFileBytes(c.path, c.bytes, &why));
+            EXPECT_FALSE(scratch.Files().WriteFileBytes(c.path, c.bytes, &why));
         }
         EXPECT_EQ(why.rfind(c.reason, 0), 0u) << why;
     }
@@ -192,8 +192,8 @@ TEST(SafeWrite, RefusesLinksAndReportsWhatTheFileSystemRefused) {
     EXPECT_EQ(left, (std::vector<std::string>{"dangling.swf", "fifo.swf", "folder.swf", "link.swf",
                                               "old.swf"}))
         << "no part file left behind";
-    EXPECT_TRUE(kit::IsSymlink("movies\\dangling.swf"));
-    EXPECT_FALSE(kit::IsSymlink("movies\\old.swf"));
+    EXPECT_TRUE(scratch.Files().IsSymlink("movies\\dangling.swf"));
+    EXPECT_FALSE(scratch.Files().IsSymlink("movies\\old.swf"));
 }
 
 // Host paths (the metrics file, screenshots): the same rules, and a file

@@ -57,7 +57,7 @@ TEST_F(HeadlinePass, WorkedExample) {
     EXPECT_EQ(form1().Edit2->GetText(), "Title");
     EXPECT_EQ(form1().Edit3->GetText(), "readok...end");
     EXPECT_EQ(form1().ListBox2->ItemIndex(), -1);
-    EXPECT_EQ(kit::ReadFileBytes("c:\\autonews"), HeadlinePage({kItem, "<br>"}));
+    EXPECT_EQ(files().ReadFileBytes("c:\\autonews"), HeadlinePage({kItem, "<br>"}));
     // One caption a line, then the start of browsing.
     const Text adding = Gbk("加入。。。。");
     ASSERT_EQ(captions.texts.size(), 10u);
@@ -70,7 +70,7 @@ TEST_F(HeadlinePass, WorkedExample) {
 TEST_F(HeadlinePass, AnEmptyPageStillWritesAndShowsTheHeadlinePage) {
     form1().Edit1->SetText("http://127.0.0.1:18080/keep.shtml");
     Pass({});
-    EXPECT_EQ(kit::ReadFileBytes("c:\\autonews"), HeadlinePage({}));
+    EXPECT_EQ(files().ReadFileBytes("c:\\autonews"), HeadlinePage({}));
     EXPECT_TRUE(Playlist().empty());
     EXPECT_EQ(form1().Edit1->GetText(), "http://127.0.0.1:18080/keep.shtml");
     EXPECT_EQ(form1().Edit3->GetText(), "");
@@ -94,7 +94,7 @@ TEST_F(HeadlinePass, LaterPassesAppendOnlyNewHeadlines) {
 
     Pass({Line(3), Line(1)});
     EXPECT_EQ(Playlist(), (std::vector<Text>{Item(1), Item(2), Item(3)}));
-    EXPECT_EQ(kit::ReadFileBytes("c:\\autonews"),
+    EXPECT_EQ(files().ReadFileBytes("c:\\autonews"),
               HeadlinePage({Item(1), "<br>", Item(2), "<br>", Item(3), "<br>"}));
     EXPECT_EQ(form1().Edit1->GetText(), "http://host/3.shtml");
     EXPECT_EQ(form1().Edit2->GetText(), "T3");
@@ -123,7 +123,7 @@ TEST_F(HeadlinePass, ListBox2ClickSetsTheAddressAndTitleOnly) {
 }
 
 TEST_F(HeadlinePass, LoadsTheAdvertCopyIntoListBox6) {
-    kit::WriteFileBytes("c:\\myad.dat", "<html>\r\nadvert\r\n");
+    files().WriteFileBytes("c:\\myad.dat", "<html>\r\nadvert\r\n");
     Pass({Line(1)});
     EXPECT_EQ(form1().ListBox6->Items().Lines(), (std::vector<Text>{"<html>", "advert"}));
 }
@@ -140,11 +140,11 @@ TEST_F(HeadlinePass, FileTroubleIsLoggedAndThePassCompletes) {
         {"headline page unwritable", "c:\\autonews", "Cannot create file c:\\autonews"},
     };
     for (const auto& c : cases) {
-        kit::DeleteFile("c:\\myad.dat");
-        std::filesystem::remove_all(kit::MapPath("c:\\myad.dat"));
+        files().DeleteFile("c:\\myad.dat");
+        std::filesystem::remove_all(files().MapPath("c:\\myad.dat"));
         if (c.blocked) {
-            kit::DeleteFile(c.blocked);
-            std::filesystem::create_directories(kit::MapPath(c.blocked));
+            files().DeleteFile(c.blocked);
+            std::filesystem::create_directories(files().MapPath(c.blocked));
         }
         form1().ListBox6->Items().Assign({"previous"});
         const auto boxes = sim().MessageBoxes().size();

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using testing_support::ScratchDir;
 
 std::string Read(const fs::path& path) {
-    return kit::ReadFileBytes(path.string()).value_or("<missing>");
+    return kit::Drives(fs::path()).ReadFileBytes(path.string()).value_or("<missing>");
 }
 
 TEST(LogFile, LinesGoToTheFileInOrderAndFoldersAreMade) {
@@ -45,7 +45,7 @@ TEST(LogFile, AFullFileMovesAsideAndTheOldestGoes) {
 TEST(LogFile, AnExistingFileIsContinuedAndCountsTowardsTheLimit) {
     ScratchDir scratch;
     const fs::path path = scratch.Path() / "newstv.log";
-    ASSERT_TRUE(kit::WriteFileBytes(path.string(), "from the last run\n"));  // 18 bytes
+    ASSERT_TRUE(scratch.Files().WriteFileBytes(path.string(), "from the last run\n"));  // 18 bytes
     kit::LogFile log(path, /*max_bytes=*/20, /*kept_files=*/1);
     log.Append("next");
     EXPECT_EQ(Read(path), "next\n");
@@ -66,7 +66,7 @@ TEST(LogFile, ALineLongerThanTheLimitIsWrittenWhole) {
 TEST(LogFile, AFileThatCannotBeOpenedLeavesTheLogSilent) {
     ScratchDir scratch;
     const fs::path blocker = scratch.Path() / "not-a-folder";
-    ASSERT_TRUE(kit::WriteFileBytes(blocker.string(), "a file"));
+    ASSERT_TRUE(scratch.Files().WriteFileBytes(blocker.string(), "a file"));
     kit::LogFile log(blocker / "newstv.log");
     EXPECT_FALSE(log.IsOpen());
     log.Append("nowhere to go");  // and no crash

@@ -23,8 +23,6 @@ using testing_support::ScopedEnv;
 
 class RunSettings : public ::testing::Test {
   protected:
-    ~RunSettings() override { kit::SetDriveRoot(scratch_.Path() / "drives"); }
-
     fs::path Dir(const std::string& name) {
         fs::create_directories(scratch_.Path() / name);
         return scratch_.Path() / name;
@@ -404,7 +402,7 @@ TEST_F(RunSettings, ApplyingHandsTheValuesToTheShow) {
     EXPECT_EQ(context.AdvertPageUrl, "http://ads.example/index.html");
     EXPECT_EQ(context.ChannelPageUrl, "http://ads.example/indexauto.html");
     EXPECT_EQ(context.PopupTitleMarker, "http://img.example/");
-    EXPECT_EQ(kit::MapPath("c:\\news.dat"), drives / "c" / "news.dat");
+    EXPECT_EQ(context.drives.MapPath("c:\\news.dat"), drives / "c" / "news.dat");
     EXPECT_EQ(context.movie_folder, movies) << "the channel's folder";
     EXPECT_EQ(fs::current_path(), before) << "the process stays where it was started";
     EXPECT_TRUE(fs::is_directory(scratch_.Path() / "shots" / "today"));

@@ -63,7 +63,7 @@ class BrowserTest : public WindowTest {
     QWebEngineView* View() { return QtBrowser(form->browser).View(); }
     QWidget* RenderWidget() { return View()->focusProxy() ? View()->focusProxy() : View(); }
     void WriteLocalPage(const std::string& path, const std::string& utf8_html) {
-        ASSERT_TRUE(kit::WriteFileBytes(path, Gbk(utf8_html)));
+        ASSERT_TRUE(files().WriteFileBytes(path, Gbk(utf8_html)));
     }
 
     BrowserForm* form = nullptr;
@@ -91,9 +91,9 @@ TEST_F(BrowserTest, SavedDocumentEqualsTheServedBytesWhenTheSaveReturns) {
         std::optional<std::string> saved;
         form->completes.clear();
         form->on_complete = [&] {
-            kit::DeleteFile("c:\\news.dat");
+            files().DeleteFile("c:\\news.dat");
             form->browser->SaveDocument(Wide("c:\\news.dat"));
-            saved = kit::ReadFileBytes("c:\\news.dat");  // at once, as the capture does
+            saved = files().ReadFileBytes("c:\\news.dat");  // at once, as the capture does
         };
         Navigate(address);
         ASSERT_TRUE(WaitForCompletes(1));
@@ -116,7 +116,7 @@ TEST_F(BrowserTest, LocalPathWithoutExtensionShowsAsHtmlAndSavesItsBytes) {
     std::optional<std::string> saved;
     form->on_complete = [&] {
         form->browser->SaveDocument(Wide("c:\\copy.dat"));
-        saved = kit::ReadFileBytes("c:\\copy.dat");
+        saved = files().ReadFileBytes("c:\\copy.dat");
     };
     Navigate("c:\\autonews");
     ASSERT_TRUE(WaitForCompletes(1));
@@ -265,7 +265,7 @@ TEST_F(BrowserTest, UnreachableAddressCompletesWithAnErrorDocument) {
         std::optional<std::string> saved;
         form->on_complete = [&] {
             form->browser->SaveDocument(Wide("c:\\news.dat"));
-            saved = kit::ReadFileBytes("c:\\news.dat");
+            saved = files().ReadFileBytes("c:\\news.dat");
         };
         Navigate(address);
         ASSERT_TRUE(WaitForCompletes(1));
@@ -404,8 +404,8 @@ TEST_F(CoveredBrowser, IsHiddenWhileCoveredLoadsAllTheSameAndComesBackUncovered)
     EXPECT_FALSE(below->isVisible());
     EXPECT_TRUE(QtBrowser(form.above).View()->isVisible());
 
-    ASSERT_TRUE(
-        kit::WriteFileBytes("c:\\covered.htm", Gbk("<html><body><p>下面的页面</p></body></html>")));
+    ASSERT_TRUE(files().WriteFileBytes("c:\\covered.htm",
+                                       Gbk("<html><body><p>下面的页面</p></body></html>")));
     form.below->Navigate(Wide("c:\\covered.htm"));
     ASSERT_TRUE(WaitFor([&] { return form.completes == 1; }, 15000));
     EXPECT_NE(QtBrowser(form.below).Document().value_or("").find(Gbk("下面的页面")),

@@ -21,7 +21,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/qt/factories.h"
 #include "platform/qt/flash/flash_player.h"
 #include "platform/qt/flash/flash_swf_frames.h"
 #include "platform/qt/media/real_audio_player.h"
@@ -84,8 +83,9 @@ void SaveShot(QWidget* widget, const QString& name) {
 class ChannelPlayers : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        // The players' shared profile, as the platform would make it.
-        flash_context_ = new platform::qt::flash::FlashContext();
+        // The players' shared profile, as the platform would make it (the
+        // movies are named by absolute paths, which no drive root changes).
+        flash_context_ = new platform::qt::flash::FlashContext(kit::Drives::OfUser());
         flash_ =
             platform::qt::flash::MakeShockwaveFlash(nullptr, "ShockwaveFlash1", *flash_context_)
                 .release();
@@ -259,7 +259,7 @@ TEST_F(ChannelPlayers, MovieThatReachesOutToTheNetworkIsRefused) {
 TEST(ChannelRealMedia, RealMediaClipPlaysInItsWidget) {
     Media media;
     const QString clip = media.Clip("clip.rm", 3);
-    auto player = platform::qt::media::MakeRealAudio(nullptr, "RealAudio1");
+    auto player = platform::qt::media::MakeRealAudio(nullptr, "RealAudio1", kit::Drives::OfUser());
     auto* real = dynamic_cast<platform::qt::media::RealAudioPlayer*>(player.get());
     // The window goes before the player (mpv must let go of the widget's X
     // window in time, or Xlib ends the program).

@@ -144,12 +144,12 @@ TEST_F(ChannelShow, RequestFileFetchesAMovieFromThePortalServer) {
     const auto served = HttpGet(url);
     ASSERT_TRUE(served && served->status == 200);
 
-    ASSERT_TRUE(kit::WriteFileBytes("down.ini", url + "\r\n" + name.toStdString() + ".\r\n"));
+    ASSERT_TRUE(files().WriteFileBytes("down.ini", url + "\r\n" + name.toStdString() + ".\r\n"));
     const kit::Text stored = name.toStdString() + ".swf";
-    ASSERT_TRUE(WaitFor([] { return !kit::FileExists("down.ini"); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !files().FileExists("down.ini"); }, 20000));
     QFile::remove(folder + "/" + name + ".swf");
 
-    EXPECT_EQ(kit::ReadFileBytes(stored), served->body) << "byte for byte";
+    EXPECT_EQ(files().ReadFileBytes(stored), served->body) << "byte for byte";
     const auto& lines = channel().ListBox1->Items().Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "process ok");
@@ -185,8 +185,8 @@ TEST_F(ChannelShow, ChineseMovieNamesAreUtf8OnDiskAndPlay) {
     const QString served_name = QString("afu-%1.swf").arg(QCoreApplication::applicationPid());
     Movie(folder + "/" + served_name, {"36", "--fps", "24", "--compress"});
     const std::string url = server.Maker() + "/channel-test/" + served_name.toStdString();
-    ASSERT_TRUE(kit::WriteFileBytes("down.ini", url + "\r\n" + Gbk("阿福.") + "\r\n"));
-    ASSERT_TRUE(WaitFor([] { return !kit::FileExists("down.ini"); }, 20000));
+    ASSERT_TRUE(files().WriteFileBytes("down.ini", url + "\r\n" + Gbk("阿福.") + "\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return !files().FileExists("down.ini"); }, 20000));
     QFile::remove(folder + "/" + served_name);
 
     EXPECT_TRUE(std::filesystem::is_regular_file("阿福.swf")) << "UTF-8 bytes on disk";
@@ -200,7 +200,7 @@ TEST_F(ChannelShow, ChineseMovieNamesAreUtf8OnDiskAndPlay) {
 
     // The scan at the next start: by code point 中 (4E2D) comes before 阿
     // (963F), where their GBK bytes (D6D0, B0A2) would put 阿 first.
-    EXPECT_EQ(kit::FindEntries(Dir(), "*.swf"),
+    EXPECT_EQ(files().FindEntries(Dir(), "*.swf"),
               (std::vector<kit::Text>{"b.swf", Gbk("中文.swf"), stored}));
 }
 
@@ -219,16 +219,16 @@ TEST_F(ChannelShow, ARequestInUtf8StoresAndPlaysTheSameMovieAsItsGbkTwin) {
     const std::string url = server.Maker() + "/channel-test/" + served_name.toStdString();
     const kit::Text stored = Gbk("福娃.swf");
 
-    ASSERT_TRUE(kit::WriteFileBytes("down.ini", "\xEF\xBB\xBF" + url + "\r\n福娃.\r\n"));
-    ASSERT_TRUE(WaitFor([] { return !kit::FileExists("down.ini"); }, 20000));
+    ASSERT_TRUE(files().WriteFileBytes("down.ini", "\xEF\xBB\xBF" + url + "\r\n福娃.\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return !files().FileExists("down.ini"); }, 20000));
     EXPECT_TRUE(std::filesystem::is_regular_file("福娃.swf")) << "stored under its UTF-8 name";
     EXPECT_EQ(channel().ComboBox3->Items().Lines().back(), stored);
     EXPECT_EQ(flash.Movie(), Dir() + "\\" + stored);
     ASSERT_TRUE(WaitFor([&] { return flash.TotalFrames() == 42; }, 20000)) << "the file was read";
     EXPECT_TRUE(Frames(2, 20000)) << "the fetched movie plays";
 
-    ASSERT_TRUE(kit::WriteFileBytes("down.ini", url + "\r\n" + Gbk("福娃.") + "\r\n"));
-    ASSERT_TRUE(WaitFor([] { return !kit::FileExists("down.ini"); }, 20000));
+    ASSERT_TRUE(files().WriteFileBytes("down.ini", url + "\r\n" + Gbk("福娃.") + "\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return !files().FileExists("down.ini"); }, 20000));
     QFile::remove(folder + "/" + served_name);
     const auto& names = channel().ComboBox3->Items().Lines();
     EXPECT_EQ(std::count(names.begin(), names.end(), stored), 1);
@@ -239,7 +239,7 @@ TEST_F(ChannelShow, ARequestInUtf8StoresAndPlaysTheSameMovieAsItsGbkTwin) {
                                        std::string::npos;
                             }),
               1);
-    EXPECT_EQ(kit::FindEntries(Dir(), "*.swf"), (std::vector<kit::Text>{"b.swf", stored}));
+    EXPECT_EQ(files().FindEntries(Dir(), "*.swf"), (std::vector<kit::Text>{"b.swf", stored}));
 }
 
 // A movie that would inflate to gigabytes is refused once, and the cycle

@@ -74,7 +74,7 @@ class FrameHealth : public WindowTest {
 
 TEST_F(FrameHealth, AStoppedRendererIsToldAfterAMinuteAndAgainWhenItDraws) {
     auto& form = CreateForm<BrowserForm>();
-    ASSERT_TRUE(kit::WriteFileBytes("c:\\moving.html", kMovingPage));
+    ASSERT_TRUE(files().WriteFileBytes("c:\\moving.html", kMovingPage));
     form.browser->Navigate(Wide("c:\\moving.html"));
     QWidget* window = WindowOf(form);
     platform::qt::widgets::WindowFrames frames(platform(), window, "main", [] { return true; });
@@ -108,8 +108,8 @@ class ViewFrames : public FrameHealth {
     void SetUp() override {
         FrameHealth::SetUp();
         form_ = &CreateForm<TwoViewsForm>();
-        ASSERT_TRUE(kit::WriteFileBytes("c:\\scroll.html", kMovingPage));
-        ASSERT_TRUE(kit::WriteFileBytes("c:\\ticker.html", kMovingPage));
+        ASSERT_TRUE(files().WriteFileBytes("c:\\scroll.html", kMovingPage));
+        ASSERT_TRUE(files().WriteFileBytes("c:\\ticker.html", kMovingPage));
         form_->scroll->Navigate(Wide("c:\\scroll.html"));
         form_->ticker->Navigate(Wide("c:\\ticker.html"));
         auto always = [] { return true; };

@@ -46,7 +46,7 @@ TEST_F(HeadlinePageTest, HeadlinesMoveUpwardInsideTheTickerCell) {
         " setTimeout(function () { var first = where();"
         " setTimeout(function () { window.status = 'ticker ' + first + ' ' + where(); }, 2000);"
         " }, 1000);</script>");
-    page.SaveToFile("c:\\autonews");
+    page.SaveToFile(files(), "c:\\autonews");
 
     auto& form = CreateForm<TickerForm>();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(form)));

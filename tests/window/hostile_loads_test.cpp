@@ -27,10 +27,11 @@ class HostileLoadsTest : public WindowTest {
   protected:
     // The local address of a file under the drive root that holds kSecret.
     std::string PlantSecret() {
-        const std::string page = std::string("<html><body>") + kSecret + "</body></html>";
-        EXPECT_TRUE(kit::WriteFileBytes("c:\\secret.htm", page));
-        EXPECT_TRUE(kit::WriteFileBytes("c:\\secret.html", page));
-        return "newstv-file:" + kit::MapPath("c:\\secret.htm").string();
+        const std::string page =
+            std::string("<html><body>").append(kSecret).append("</body></html>");
+        EXPECT_TRUE(files().WriteFileBytes("c:\\secret.htm", page));
+        EXPECT_TRUE(files().WriteFileBytes("c:\\secret.html", page));
+        return "newstv-file:" + files().MapPath("c:\\secret.htm").string();
     }
 };
 
@@ -67,9 +68,8 @@ TEST_F(HostileLoadsTest, LocalPagesOpenOnlyByTheProgramsOwnNavigation) {
             WaitFor([&] { return LogLinesWith("local files: refused") > refusals; }, 15000));
         Pump(1000);
         EXPECT_EQ(browser.Document().value_or("").find(kSecret), std::string::npos);
-        std::optional<QString> shown;
-        browser.View()->page()->toPlainText([&](const QString& text) { shown = text; });
-        ASSERT_TRUE(WaitFor([&] { return shown.has_value(); }, 10000));
+        const std::optional<QString> shown = PlainTextOf(browser.View()->page(), 10000);
+        ASSERT_TRUE(shown.has_value());
         EXPECT_FALSE(shown->contains(kSecret)) << shown->toStdString();
     }
     // The program's own navigation still opens it; the browser loads on.
@@ -142,8 +142,8 @@ TEST_F(HostileLoadsTest, ADownloadAPageOfOursStartsIsCancelledAndLogged) {
             Portal().PortalUrl("/test/big.bin?mb=200&n=" + std::to_string(++n));
         const std::string script =
             QString(c.script).arg(QString::fromStdString(target)).toStdString();
-        ASSERT_TRUE(kit::WriteFileBytes("c:\\dl.htm", "<html><body><p>article</p><script>" +
-                                                          script + "</script></body></html>"));
+        ASSERT_TRUE(files().WriteFileBytes("c:\\dl.htm", "<html><body><p>article</p><script>" +
+                                                             script + "</script></body></html>"));
         const auto before = form.completes.size();
         form.browser->NavigateToCopyOf(Wide("c:\\dl.htm"),
                                        Wide(Portal().PortalUrl("/news/2026/a.html")));
@@ -240,7 +240,7 @@ TEST_F(HostileLoadsTest, TheShowPassesOverARedirectToALocalPage) {
     EXPECT_GE(LogLinesWith("local files: refused"), 1);
     EXPECT_EQ(loader.Document().value_or("").find(kSecret), std::string::npos);
     const auto scroll =
-        kit::ReadFileBytes("C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm");
+        files().ReadFileBytes("C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm");
     EXPECT_EQ(scroll.value_or("").find(kSecret), std::string::npos);
 }
 

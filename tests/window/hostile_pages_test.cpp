@@ -134,9 +134,8 @@ TEST_F(HostilePagesTest, AnArticleCannotRemoveTheDocumentWriteGuard) {
     ASSERT_TRUE(WaitFor([&] { return LogLinesWith("a late document.write") > 0; }, 30000));
     ASSERT_TRUE(WaitFor([&] { return log.Has("readok...end"); }, 200000))
         << log.entries.size() << " status texts";
-    std::optional<QString> shown;
-    display.View()->page()->toPlainText([&](const QString& text) { shown = text; });
-    ASSERT_TRUE(WaitFor([&] { return shown.has_value(); }, 10000));
+    const std::optional<QString> shown = PlainTextOf(display.View()->page(), 10000);
+    ASSERT_TRUE(shown.has_value());
     EXPECT_FALSE(shown->contains("REPLACED")) << shown->left(400).toStdString();
     EXPECT_TRUE(shown->contains(QString::fromUtf8("拆掉保护的新闻")));
 }

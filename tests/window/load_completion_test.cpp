@@ -135,7 +135,7 @@ TEST_F(LoadCompletion, AKilledRendererBringsThePageBackWithoutASecondCompletion)
     const std::string page =
         "<html><body><p>还在</p><script>window.status = 'shown ' + Math.random();</script>"
         "</body></html>";
-    ASSERT_TRUE(kit::WriteFileBytes("c:\\back.htm", Gbk(page)));
+    ASSERT_TRUE(files().WriteFileBytes("c:\\back.htm", Gbk(page)));
     ASSERT_TRUE(LoadAndWait("c:\\back.htm"));
     auto shown = [&] {
         int count = 0;

@@ -20,7 +20,6 @@
 
 #include "kit/files.h"
 #include "newsbrowser/form1.h"
-#include "platform/qt/factories.h"
 #include "platform/qt/flash/flash_player.h"
 #include "state/show_context.h"
 #include "window/support/browser_form.h"
@@ -42,14 +41,14 @@ const std::string kGif(
 
 // Files a hostile page would want: inside the drive root, outside it (next to
 // it, in the scratch folder), and links inside the root that lead out.
-void PlantFiles() {
-    const fs::path outside = kit::DriveRoot().parent_path();
-    ASSERT_TRUE(kit::WriteFileBytes("c:\\secret.dat", kInsideSecret));
-    ASSERT_TRUE(kit::WriteFileBytes("c:\\secret.gif", kGif));
-    ASSERT_TRUE(kit::WriteFileBytes((outside / "outside.txt").string(), kOutsideSecret));
-    ASSERT_TRUE(kit::WriteFileBytes((outside / "outside.gif").string(), kGif));
-    fs::create_symlink(outside / "outside.txt", kit::MapPath("c:\\link.txt"));
-    fs::create_symlink(outside / "outside.gif", kit::MapPath("c:\\link.gif"));
+void PlantFiles(const kit::Drives& files) {
+    const fs::path outside = files.Root().parent_path();
+    ASSERT_TRUE(files.WriteFileBytes("c:\\secret.dat", kInsideSecret));
+    ASSERT_TRUE(files.WriteFileBytes("c:\\secret.gif", kGif));
+    ASSERT_TRUE(files.WriteFileBytes((outside / "outside.txt").string(), kOutsideSecret));
+    ASSERT_TRUE(files.WriteFileBytes((outside / "outside.gif").string(), kGif));
+    fs::create_symlink(outside / "outside.txt", files.MapPath("c:\\link.txt"));
+    fs::create_symlink(outside / "outside.gif", files.MapPath("c:\\link.gif"));
 }
 
 std::string HostName() {
@@ -85,7 +84,7 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
     // The hostile portal is a server of this test's own (free ports), with
     // its recording routes.
     PortalServer hostile = PortalServer::OnFreePorts();
-    PlantFiles();
+    PlantFiles(files());
     TForm1& form = MainWindow();
     auto& display = QtBrowser(form.WebBrowser2);
     // Only this article's road until it has ended (as the scroll page test).
@@ -93,7 +92,7 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
     form.page_size.lines = form.page_size.previous_lines = 1500;
     ScrollStatusLog log(form, clock);
 
-    form.Edit1->SetText(hostile.PortalUrl("/test/snoop.shtml?root=" + kit::DriveRoot().string()));
+    form.Edit1->SetText(hostile.PortalUrl("/test/snoop.shtml?root=" + files().Root().string()));
     form.Button1->Click();
     ASSERT_TRUE(
         WaitFor([&] { return display.View()->url().toString().contains("ttqiv.htm"); }, 30000));
@@ -146,9 +145,10 @@ TEST_F(LocalFilesTest, AnArticleInTheScrollPageReadsNoLocalFileAndTheShowGoesOn)
 }
 
 TEST_F(LocalFilesTest, OnlyFilesUnderTheDriveRootOpenAndEachRefusalIsLoggedOnce) {
-    PlantFiles();
-    ASSERT_TRUE(kit::WriteFileBytes("C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm",
-                                    "<html><body>scroll page</body></html>"));
+    PlantFiles(files());
+    ASSERT_TRUE(
+        files().WriteFileBytes("C:\\WINDOWS\\Temporary Internet Files\\content.ie5\\ttqiv.htm",
+                               "<html><body>scroll page</body></html>"));
     auto& form = CreateForm<BrowserForm>();
     auto& browser = QtBrowser(form.browser);
     struct Case {
@@ -180,15 +180,15 @@ TEST_F(LocalFilesTest, OnlyFilesUnderTheDriveRootOpenAndEachRefusalIsLoggedOnce)
     const auto refused = [](const fs::path& path) {
         return "refused newstv-file:" + path.string() + ": not a file under the drive root";
     };
-    EXPECT_EQ(LogLinesWith(refused(kit::MapPath("c:\\link.txt"))), 1);
-    EXPECT_EQ(LogLinesWith(refused(kit::DriveRoot().parent_path() / "outside.txt")), 1);
+    EXPECT_EQ(LogLinesWith(refused(files().MapPath("c:\\link.txt"))), 1);
+    EXPECT_EQ(LogLinesWith(refused(files().Root().parent_path() / "outside.txt")), 1);
     EXPECT_EQ(LogLinesWith(refused(fs::current_path() / "outside.txt")), 1);
-    EXPECT_EQ(LogLinesWith(refused(kit::MapPath("c:\\missing.dat"))), 1);
+    EXPECT_EQ(LogLinesWith(refused(files().MapPath("c:\\missing.dat"))), 1);
 }
 
 TEST_F(LocalFilesTest, TheFlashPlayersPageReadsOnlyRufflesFilesAndItsMovies) {
-    PlantFiles();
-    platform::qt::flash::FlashContext context;  // outlives the player
+    PlantFiles(files());
+    platform::qt::flash::FlashContext context(files());  // outlives the player
     auto flash = platform::qt::flash::MakeShockwaveFlash(nullptr, "ShockwaveFlash1", context);
     auto* player = dynamic_cast<platform::qt::flash::FlashPlayer*>(flash.get());
     auto* view = dynamic_cast<QWebEngineView*>(player->Widget());
@@ -200,7 +200,7 @@ TEST_F(LocalFilesTest, TheFlashPlayersPageReadsOnlyRufflesFilesAndItsMovies) {
 
     // What a movie's requests come to: the page's fetch (file: goes through
     // XMLHttpRequest) and its own XMLHttpRequest.
-    const fs::path outside = kit::DriveRoot().parent_path() / "outside.txt";
+    const fs::path outside = files().Root().parent_path() / "outside.txt";
     const std::string ruffle =
         QUrl::fromLocalFile(QStringLiteral(NEWSTV_SOURCE_DIR "/node_modules/@ruffle-rs/ruffle/"))
             .toString()
@@ -214,7 +214,7 @@ TEST_F(LocalFilesTest, TheFlashPlayersPageReadsOnlyRufflesFilesAndItsMovies) {
         {"file:///etc/hostname", false},
         {QUrl::fromLocalFile(QString::fromStdString(outside.string())).toString().toStdString(),
          false},
-        {QUrl::fromLocalFile(QString::fromStdString(kit::MapPath("c:\\secret.dat").string()))
+        {QUrl::fromLocalFile(QString::fromStdString(files().MapPath("c:\\secret.dat").string()))
              .toString()
              .toStdString(),
          false},
@@ -234,14 +234,7 @@ TEST_F(LocalFilesTest, TheFlashPlayersPageReadsOnlyRufflesFilesAndItsMovies) {
     });)JS";
     view->page()->runJavaScript(QString::fromStdString(script));
     const auto evaluate = [&](const QString& expression) {
-        QVariant result;
-        bool answered = false;
-        view->page()->runJavaScript(expression, [&](const QVariant& value) {
-            result = value;
-            answered = true;
-        });
-        WaitFor([&] { return answered; }, 5000);
-        return result;
+        return RunScript(view->page(), expression, 5000).value_or(QVariant());
     };
     EXPECT_TRUE(WaitFor(
         [&] {
@@ -265,13 +258,13 @@ TEST_F(LocalFilesTest, TheFlashPlayersPageReadsOnlyRufflesFilesAndItsMovies) {
 // outlives every page on it, also a page that outlives the context.
 TEST_F(LocalFilesTest, TheFlashPlayersReadTheirFoldersWhileTheirPagesLive) {
     using platform::qt::flash::FlashContext;
-    const fs::path scratch = kit::DriveRoot().parent_path();
+    const fs::path scratch = files().Root().parent_path();
     for (const char* folder : {"ruffle", "movies-1", "movies-2"}) {
         fs::create_directories(scratch / folder);
-        ASSERT_TRUE(kit::WriteFileBytes((scratch / folder / "file").string(), folder));
+        ASSERT_TRUE(files().WriteFileBytes((scratch / folder / "file").string(), folder));
     }
-    ASSERT_TRUE(kit::WriteFileBytes((scratch / "outside.txt").string(), kOutsideSecret));
-    auto context = std::make_unique<FlashContext>();
+    ASSERT_TRUE(files().WriteFileBytes((scratch / "outside.txt").string(), kOutsideSecret));
+    auto context = std::make_unique<FlashContext>(files());
     const QPointer<QWebEngineProfile> profile = context->Profile();
     auto* first = new QWebEnginePage(profile);
     auto* second = new QWebEnginePage(profile);
@@ -304,7 +297,7 @@ TEST_F(LocalFilesTest, TheFlashPlayersReadTheirFoldersWhileTheirPagesLive) {
     delete second;
 
     // With no page left, the profile goes with the context.
-    auto alone = std::make_unique<FlashContext>();
+    auto alone = std::make_unique<FlashContext>(files());
     const QPointer<QWebEngineProfile> alone_profile = alone->Profile();
     alone.reset();
     EXPECT_TRUE(alone_profile.isNull());

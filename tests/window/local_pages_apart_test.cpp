@@ -31,15 +31,13 @@ class LocalPagesApartTest : public WindowTest {
   protected:
     platform::qt::web::LocalPages& Local() { return platform().Web()->Local(); }
     QVariant Evaluate(QWebEnginePage* page, const QString& script) {
-        std::optional<QVariant> result;
-        page->runJavaScript(script, [&](const QVariant& value) { result = value; });
-        EXPECT_TRUE(WaitFor([&] { return result.has_value(); }, 10000)) << script.toStdString();
+        const auto result = RunScript(page, script, 10000);
+        EXPECT_TRUE(result.has_value()) << script.toStdString();
         return result.value_or(QVariant());
     }
     std::string PlainText(QWebEnginePage* page) {
-        std::optional<QString> text;
-        page->toPlainText([&](const QString& value) { text = value; });
-        EXPECT_TRUE(WaitFor([&] { return text.has_value(); }, 10000));
+        const auto text = PlainTextOf(page, 10000);
+        EXPECT_TRUE(text.has_value());
         return text.value_or(QString()).toStdString();
     }
     static std::string Encoded(const QUrl& url) {
@@ -58,12 +56,12 @@ class LocalPagesApartTest : public WindowTest {
 // opens a pop-up on it; a replaced load leaves no grant behind.
 TEST_F(LocalPagesApartTest, AGrantOpensOnlyForTheLoadItWasMadeFor) {
     StartPortal();
-    ASSERT_TRUE(kit::WriteFileBytes(
+    ASSERT_TRUE(files().WriteFileBytes(
         "c:\\secret.htm", std::string("<html><body>").append(kSecret).append("</body></html>")));
     auto& form = CreateForm<BrowserForm>();
     form.cancel_new_windows = false;
     auto& browser = QtBrowser(form.browser);
-    const std::string refused = "refused newstv-file:" + kit::MapPath("c:\\secret.htm").string();
+    const std::string refused = "refused newstv-file:" + files().MapPath("c:\\secret.htm").string();
 
     const QUrl granted = Local().Open("c:\\secret.htm", QUrl());
     ASSERT_TRUE(Local().HasGrant(granted));
@@ -99,9 +97,9 @@ TEST_F(LocalPagesApartTest, AGrantOpensOnlyForTheLoadItWasMadeFor) {
 // Two local pages do not share an origin or storage, and what a page writes
 // into its history is not what the browser opens when its renderer returns.
 TEST_F(LocalPagesApartTest, EachLocalPageIsAnOriginOfItsOwn) {
-    ASSERT_TRUE(kit::WriteFileBytes(
+    ASSERT_TRUE(files().WriteFileBytes(
         "c:\\secret.htm", std::string("<html><body>").append(kSecret).append("</body></html>")));
-    ASSERT_TRUE(kit::WriteFileBytes("c:\\page.htm", "<html><body>PAGE-TEXT</body></html>"));
+    ASSERT_TRUE(files().WriteFileBytes("c:\\page.htm", "<html><body>PAGE-TEXT</body></html>"));
     auto& first = CreateForm<BrowserForm>();
     auto& second = CreateForm<BrowserForm>();
     Load(first, "c:\\secret.htm");
@@ -127,7 +125,7 @@ TEST_F(LocalPagesApartTest, EachLocalPageIsAnOriginOfItsOwn) {
 
     // The page rewrites its address to the other file's path; then its
     // renderer ends.
-    const QString other = QString::fromStdString(kit::MapPath("c:\\secret.htm").string());
+    const QString other = QString::fromStdString(files().MapPath("c:\\secret.htm").string());
     Evaluate(page, QString("history.replaceState(null, '', '%1'); 1").arg(other));
     ASSERT_TRUE(
         WaitFor([&] { return QtBrowser(second.browser).View()->url().path() == other; }, 10000));
@@ -138,7 +136,7 @@ TEST_F(LocalPagesApartTest, EachLocalPageIsAnOriginOfItsOwn) {
     ASSERT_TRUE(WaitFor(
         [&] {
             return kit::CurrentShowStats().Count(kit::ShowEvent::RendererRestarted) > restarts &&
-                   PlainText(page).find("PAGE-TEXT") != std::string::npos;
+                   PlainTextOf(page, 2000).value_or(QString()).contains("PAGE-TEXT");
         },
         30000))
         << PlainText(page);
@@ -150,7 +148,7 @@ TEST_F(LocalPagesApartTest, EachLocalPageIsAnOriginOfItsOwn) {
 // first folder of the drive root goes to the site's root all the same.
 TEST_F(LocalPagesApartTest, ACopysReferencesResolveAgainstItsSource) {
     StartPortal();
-    const std::string first_folder = *std::next(kit::DriveRoot().begin());
+    const std::string first_folder = *std::next(files().Root().begin());
     const std::string page =
         "<html><body><p>copy</p>"
         "<img src=\"/" +
@@ -160,7 +158,7 @@ TEST_F(LocalPagesApartTest, ACopysReferencesResolveAgainstItsSource) {
         "<img src=\"../record-me.gif?q=1\">"
         "<img src=\"../../../../../record-me.gif\">"
         "</body></html>";
-    ASSERT_TRUE(kit::WriteFileBytes("c:\\copy.htm", page));
+    ASSERT_TRUE(files().WriteFileBytes("c:\\copy.htm", page));
     auto& form = CreateForm<BrowserForm>();
     const auto before = form.completes.size();
     form.browser->NavigateToCopyOf(Wide("c:\\copy.htm"),

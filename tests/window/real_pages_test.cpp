@@ -114,8 +114,8 @@ TEST_P(RealPagesTest, ScrollsToItsEndAndTheShowMovesOn) {
     // The title line shows the link's text, not the item's markup.
     EXPECT_EQ(kit::AnsiToUtf8(form.Edit2->GetText()), real.title);
 
-    const auto shown = kit::ReadFileBytes(kScrollFile);
-    const auto saved = kit::ReadFileBytes(kPageFile);
+    const auto shown = files().ReadFileBytes(kScrollFile);
+    const auto saved = files().ReadFileBytes(kPageFile);
     ASSERT_TRUE(shown && saved);
     const std::string script = form.ListBox3->Items().GetText();
     if (real.body_has_attributes) {

@@ -61,13 +61,13 @@ TEST_F(ScrollPageTest, AComposedArticleScrollsByItselfToItsEnd) {
 
     ASSERT_TRUE(
         WaitFor([&] { return display.View()->url().toString().contains("ttqiv.htm"); }, 30000))
-        << "scroll file " << (kit::FileExists(kScrollFile) ? "written" : "missing") << "; Edit1 "
+        << "scroll file " << (files().FileExists(kScrollFile) ? "written" : "missing") << "; Edit1 "
         << form.Edit1->GetText() << "; display at "
         << display.View()->url().toString().toStdString() << "; loader at "
         << QtBrowser(form.WebBrowser1).View()->url().toString().toStdString() << "; lines "
         << form.ListBox1->Items().Count() << "; error boxes " << platform().ErrorBoxes().size();
     const qint64 shown_ms = clock.elapsed() - clicked_ms;
-    const auto page = kit::ReadFileBytes(kScrollFile);
+    const auto page = files().ReadFileBytes(kScrollFile);
     ASSERT_TRUE(page.has_value());
     EXPECT_NE(page->find("<div id=\"Layer12\" onclick=\"scrollStart(Layer12,oldxx)\""),
               std::string::npos);

@@ -45,11 +45,9 @@ class Utf8PortalTest : public WindowTest, public ::testing::WithParamInterface<c
     }
     // What the view shows, as text (UTF-8).
     std::optional<std::string> ShownText(controls::TWebBrowser* browser) {
-        std::optional<std::string> text;
-        QtBrowser(browser).View()->page()->toPlainText(
-            [&text](const QString& plain) { text = plain.toStdString(); });
-        WaitFor([&] { return text.has_value(); }, 30000);
-        return text;
+        const auto text = PlainTextOf(QtBrowser(browser).View()->page(), 30000);
+        if (!text) return std::nullopt;
+        return text->toStdString();
     }
 };
 
@@ -132,18 +130,18 @@ TEST_F(Utf8PortalTest, AGbkPortalsFilesStayByteForByte) {
     const auto front = HttpGet(Context().NewsHomeUrl);
     ASSERT_TRUE(article && front);
 
-    EXPECT_EQ(kit::ReadFileBytes("c:\\news.dat"), article->body);
+    EXPECT_EQ(files().ReadFileBytes("c:\\news.dat"), article->body);
     const std::string script = form.ListBox3->Items().GetText();
     const std::string& page = article->body;
     const std::size_t body = page.find("<body");
     ASSERT_NE(body, std::string::npos);
     const std::size_t q = page.find('>', body + 5);
-    EXPECT_EQ(kit::ReadFileBytes(kScrollFile), page.substr(0, q) + script + page.substr(q + 2));
+    EXPECT_EQ(files().ReadFileBytes(kScrollFile), page.substr(0, q) + script + page.substr(q + 2));
 
     std::string ticker;
     for (const auto& line : forms::HeadlinePageTemplate()) ticker += line + "\r\n";
     for (const auto& item : Items(front->body)) ticker += item + "\r\n<br>\r\n";
-    EXPECT_EQ(kit::ReadFileBytes("c:\\autonews"), ticker);
+    EXPECT_EQ(files().ReadFileBytes("c:\\autonews"), ticker);
     EXPECT_FALSE(Logged(" is GBK (")) << "nothing odd said of a GBK page";
 }
 

@@ -40,7 +40,8 @@ class LocalOnly : public QWebEngineUrlRequestInterceptor {
 
 }  // namespace
 
-FlashContext::FlashContext() : profile_(new QWebEngineProfile()) {
+FlashContext::FlashContext(kit::Drives drives)
+    : drives_(std::move(drives)), profile_(new QWebEngineProfile()) {
     profile_->setUrlRequestInterceptor(new LocalOnly(*this, profile_));
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
 }

@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "kit/files.h"
+
 class QWebEnginePage;
 class QWebEngineProfile;
 
@@ -18,12 +20,14 @@ namespace platform::qt::flash {
 // the process sees it gone.
 class FlashContext : public QObject {
   public:
-    FlashContext();
+    // drives: the program's files, as the movies to play are named.
+    explicit FlashContext(kit::Drives drives);
     ~FlashContext() override;
     FlashContext(const FlashContext&) = delete;
     FlashContext& operator=(const FlashContext&) = delete;
 
     QWebEngineProfile* Profile() const { return profile_; }
+    const kit::Drives& Files() const { return drives_; }
 
     // A player's page on our profile, and the folders it may read (Ruffle's,
     // its own prepared movies) until it is released.
@@ -34,6 +38,7 @@ class FlashContext : public QObject {
     bool Readable(const std::filesystem::path& file) const;
 
   private:
+    kit::Drives drives_;
     QWebEngineProfile* profile_;
     std::map<QWebEnginePage*, std::vector<std::filesystem::path>> pages_;
 };

@@ -18,7 +18,6 @@
 #include "kit/application.h"
 #include "kit/files.h"
 #include "kit/show_log.h"
-#include "platform/qt/factories.h"
 #include "platform/qt/flash/flash_host_page.h"
 #include "platform/qt/flash/flash_swf_frames.h"
 #include "platform/qt/web/renderer_end.h"
@@ -241,7 +240,7 @@ void FlashPlayer::LoadMovie() {
     // The previous movie's file is no longer needed.
     QFile::remove(movies_.filePath(QString("movie-%1.swf").arg(generation - 2)));
 
-    const auto host = kit::HostPath(movie_);
+    const auto host = context_ ? context_->Files().HostPath(movie_) : std::nullopt;
     QFile file(host ? QFile::decodeName(host->c_str()) : QString());
     const QFileInfo info(file);
     const kit::RefusedFiles::Entry identity{info.absoluteFilePath().toStdString(), info.size(),

@@ -81,4 +81,8 @@ class FlashPlayer : public TShockwaveFlash, public widgets::WidgetProvider {
     QStringList pending_;
 };
 
+// The Flash control as the Qt platform creates it, its widget with it.
+std::unique_ptr<controls::TShockwaveFlash> MakeShockwaveFlash(kit::TForm* owner, kit::Text name,
+                                                              FlashContext& context);
+
 }  // namespace platform::qt::flash

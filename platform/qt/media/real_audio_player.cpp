@@ -10,7 +10,6 @@
 
 #include "kit/application.h"
 #include "kit/files.h"
-#include "platform/qt/factories.h"
 
 namespace platform::qt::media {
 
@@ -18,11 +17,11 @@ namespace {
 
 // An address (http://, rtsp://, file://) goes to mpv as it is; anything else
 // is a file name, Windows-style or relative to the player's file folder.
-std::string MpvSource(const kit::Text& source, const kit::Text& folder) {
+std::string MpvSource(const kit::Drives& drives, const kit::Text& source, const kit::Text& folder) {
     if (source.find("://") != kit::Text::npos) return source;
-    const std::filesystem::path path = kit::MapPath(source);
+    const std::filesystem::path path = drives.MapPath(source);
     if (path.is_absolute() || folder.empty()) return path.string();
-    return kit::MapPath(folder + "\\" + source).string();
+    return drives.MapPath(folder + "\\" + source).string();
 }
 
 // The picture area. mpv draws into its X window, so mpv must let go of it
@@ -41,8 +40,8 @@ class PictureWidget : public QWidget {
 
 }  // namespace
 
-RealAudioPlayer::RealAudioPlayer(kit::TForm* owner, kit::Text name)
-    : TRealAudio(owner, std::move(name)) {
+RealAudioPlayer::RealAudioPlayer(kit::TForm* owner, kit::Text name, kit::Drives drives)
+    : TRealAudio(owner, std::move(name)), drives_(std::move(drives)) {
     widget_ = new PictureWidget([this] { DestroyPlayer(); });
     // mpv draws into the widget's own X window; the stored background is black.
     widget_->setAttribute(Qt::WA_NativeWindow);
@@ -159,7 +158,7 @@ void RealAudioPlayer::DoPlay() {
         return;
     }
     if (!EnsurePlayer()) return;
-    const std::string source = MpvSource(source_, FileFolder());
+    const std::string source = MpvSource(drives_, source_, FileFolder());
     Command({"loadfile", source.c_str(), "replace"});
     playing_ = true;
 }
@@ -170,8 +169,8 @@ void RealAudioPlayer::SetControls(const kit::WideText& controls) {
     controls_ = kit::FromWide(controls);
 }
 
-std::unique_ptr<TRealAudio> MakeRealAudio(kit::TForm* owner, kit::Text name) {
-    return std::make_unique<RealAudioPlayer>(owner, std::move(name));
+std::unique_ptr<TRealAudio> MakeRealAudio(kit::TForm* owner, kit::Text name, kit::Drives drives) {
+    return std::make_unique<RealAudioPlayer>(owner, std::move(name), std::move(drives));
 }
 
 }  // namespace platform::qt::media

@@ -4,8 +4,10 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "controls/real_audio.h"
+#include "kit/files.h"
 #include "platform/qt/widgets/widget_provider.h"
 
 struct mpv_handle;
@@ -16,7 +18,8 @@ using controls::TRealAudio;
 
 class RealAudioPlayer : public TRealAudio, public widgets::WidgetProvider {
   public:
-    RealAudioPlayer(kit::TForm* owner, kit::Text name);
+    // drives: the program's files, as a clip's file is named.
+    RealAudioPlayer(kit::TForm* owner, kit::Text name, kit::Drives drives);
     ~RealAudioPlayer() override;
 
     QWidget* Widget() override { return widget_.data(); }
@@ -36,6 +39,7 @@ class RealAudioPlayer : public TRealAudio, public widgets::WidgetProvider {
     void Command(std::initializer_list<const char*> args);
     void DrainEvents();
 
+    kit::Drives drives_;
     QPointer<QWidget> widget_;
     QObject events_;  // the context of the queued wake-ups
     mpv_handle* mpv_ = nullptr;
@@ -44,5 +48,9 @@ class RealAudioPlayer : public TRealAudio, public widgets::WidgetProvider {
     kit::Text controls_;
     bool playing_ = false;
 };
+
+// The clip control as the Qt platform creates it, its widget with it.
+std::unique_ptr<controls::TRealAudio> MakeRealAudio(kit::TForm* owner, kit::Text name,
+                                                    kit::Drives drives);
 
 }  // namespace platform::qt::media

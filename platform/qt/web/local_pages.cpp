@@ -71,7 +71,7 @@ class LocalSchemeHandler : public QWebEngineUrlSchemeHandler {
             return;
         }
         opening->granted = false;  // served once
-        const auto path = kit::ServablePath(kit::DriveRoot(), opening->file);
+        const auto path = kit::ServablePath(pages_.drives_.Root(), opening->file);
         QFile file(path ? QString::fromStdString(path->string()) : QString());
         if (!path || !file.open(QIODevice::ReadOnly)) {
             pages_.NoteRefusal(url, "not a file under the drive root");
@@ -158,7 +158,8 @@ bool IsLocalUrl(const QUrl& url) {
     return url.scheme() == kLocalScheme;
 }
 
-LocalPages::LocalPages() : refusals_(kRefusalsLogged) {}
+LocalPages::LocalPages(kit::Drives drives)
+    : refusals_(kRefusalsLogged), drives_(std::move(drives)) {}
 
 void LocalPages::InstallIn(QWebEngineProfile* profile) {
     profile->installUrlSchemeHandler(kLocalScheme, new LocalSchemeHandler(*this, profile));
@@ -166,7 +167,7 @@ void LocalPages::InstallIn(QWebEngineProfile* profile) {
 }
 
 QUrl LocalPages::Open(const kit::Text& path, const QUrl& copy_source) {
-    std::filesystem::path file = kit::MapPath(path);
+    std::filesystem::path file = drives_.MapPath(path);
     if (file.is_relative()) file = std::filesystem::absolute(file);
     file = file.lexically_normal();
     Opening opening{.host = NewHost(),

@@ -1,5 +1,5 @@
 // Local files in the browsers: a Windows-style path ("c:\autonews") maps to a
-// host file (kit::MapPath) served through a scheme of our own as HTML,
+// host file (kit::Drives::MapPath) served through a scheme of our own as HTML,
 // whatever its extension. Only files under the drive root are served, and
 // only to the program's own navigations (pages from the network run inside
 // the pages shown from there); any other address fails as not found.
@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/files.h"
 #include "kit/servable_path.h"
 #include "kit/text.h"
 
@@ -36,7 +37,8 @@ bool IsLocalUrl(const QUrl& url);
 
 class LocalPages {
   public:
-    LocalPages();
+    // drives: the program's files; only those under their root are served.
+    explicit LocalPages(kit::Drives drives);
 
     // Serves the scheme and guards the requests of the profile's pages.
     void InstallIn(QWebEngineProfile* profile);
@@ -80,6 +82,7 @@ class LocalPages {
     // gone from the screen).
     std::deque<Opening> openings_;
     kit::RefusalMemo refusals_;
+    kit::Drives drives_;
 };
 
 }  // namespace platform::qt::web

@@ -73,7 +73,7 @@ bool Loadable(const QUrl& url) {
 }  // namespace
 
 QtWebBrowser::QtWebBrowser(kit::TForm* owner, Text name, WebContext& context)
-    : BrowserContract(owner, std::move(name)), context_(context) {
+    : BrowserContract(owner, std::move(name), context.Files()), context_(context) {
     view_ = new QWebEngineView();
     // The page fills the view: what lies beneath it in the form (the loader
     // under the headline page, the list boxes) is never painted again for

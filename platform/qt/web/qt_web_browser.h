@@ -1,5 +1,5 @@
 // The browser control on Qt WebEngine. Loads "http://" addresses and local
-// paths (through kit::MapPath, shown as HTML), reports loading texts, hovered
+// paths (through kit::Drives::MapPath, shown as HTML), reports loading texts, hovered
 // links and window.status values as status texts, takes the bytes the server
 // sent for each document before the completion (so that SaveDocument writes
 // them at once), and asks before a page opens a window. What every browser
@@ -97,5 +97,9 @@ class QtWebBrowser : public controls::BrowserContract,
     static constexpr int kNotesPerMinute = 20;
     kit::LineBudget notes_{kNotesPerMinute, 60 * 1000};  // of the page's scripts, for the log
 };
+
+// The browser control as the Qt platform creates it, its widget with it.
+std::unique_ptr<controls::TWebBrowser> MakeWebBrowser(kit::TForm* owner, kit::Text name,
+                                                      WebContext& context);
 
 }  // namespace platform::qt::web

@@ -77,14 +77,15 @@ std::unique_ptr<kit::PrivateFolder> OwnFolderUnless(const std::filesystem::path&
 
 }  // namespace
 
-WebContext::WebContext(std::filesystem::path save_folder)
-    : own_folder_(OwnFolderUnless(save_folder)),
+WebContext::WebContext(kit::Drives drives, std::filesystem::path save_folder)
+    : drives_(std::move(drives)),
+      own_folder_(OwnFolderUnless(save_folder)),
       save_folder_(QString::fromStdString(own_folder_ ? own_folder_->Path().string()
                                                       : save_folder.string())),
       // Our own (off-the-record) profile: the shim and the save routing stay
       // away from any other web view of the program.
       profile_(new QWebEngineProfile()),
-      local_(std::make_unique<LocalPages>()),
+      local_(std::make_unique<LocalPages>(drives_)),
       input_(std::make_unique<InputClock>()),
       popups_(*this),
       unasked_downloads_(kUnaskedDownloadsLogged) {

@@ -42,15 +42,17 @@ class SaveSink {
 
 class WebContext : private controls::PopupWindows::Host {
   public:
+    // drives: the program's files, which the browsers open and save;
     // save_folder: where document saves and downloads pass through (empty:
     // a private folder of the context's own).
-    explicit WebContext(std::filesystem::path save_folder);
+    WebContext(kit::Drives drives, std::filesystem::path save_folder);
     ~WebContext() override;
     WebContext(const WebContext&) = delete;
     WebContext& operator=(const WebContext&) = delete;
 
     QWebEngineProfile* Profile() const { return profile_; }
     LocalPages& Local() { return *local_; }
+    const kit::Drives& Files() const { return drives_; }
     // Where the browsers count a page's size beside the engine's request.
     SizeCountingThread& SizeCounting() { return size_counting_; }
 
@@ -86,6 +88,7 @@ class WebContext : private controls::PopupWindows::Host {
     void Close(WindowId id) override;
     void Forget(WindowId id) override { popup_windows_.erase(id); }
 
+    kit::Drives drives_;
     std::unique_ptr<kit::PrivateFolder> own_folder_;  // when none was given
     QString save_folder_;
     QWebEngineProfile* profile_;

@@ -30,17 +30,6 @@ using kit::TListBox;
 using kit::TPanel;
 using kit::TRect;
 
-TMouseButton ToMouseButton(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::RightButton:
-            return TMouseButton::mbRight;
-        case Qt::MiddleButton:
-            return TMouseButton::mbMiddle;
-        default:
-            return TMouseButton::mbLeft;
-    }
-}
-
 ControlBinding::ControlBinding(TControl& model, QWidget* widget) : model_(model), widget_(widget) {}
 
 void ControlBinding::ApplyAll() {

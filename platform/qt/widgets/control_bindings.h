@@ -18,7 +18,6 @@ using kit::ModelObserver;
 using kit::Prop;
 using kit::TComponent;
 using kit::TControl;
-using kit::TMouseButton;
 
 class ControlBinding : public ModelObserver {
   public:
@@ -57,7 +56,5 @@ std::unique_ptr<ControlBinding> BindControl(TComponent& component, QWidget* pare
 // and visibility follow the model.
 std::unique_ptr<ControlBinding> BindProvidedWidget(TControl& control, QWidget* widget,
                                                    QWidget* parent);
-
-TMouseButton ToMouseButton(Qt::MouseButton button);
 
 }  // namespace platform::qt::widgets

@@ -1,11 +1,25 @@
 #include "platform/qt/widgets/mouse_clicks.h"
 
-#include "platform/qt/widgets/control_bindings.h"
 #include "platform/qt/widgets/dispatch.h"
 
 namespace platform::qt::widgets {
 
 using kit::TMouseButton;
+
+namespace {
+
+TMouseButton ToMouseButton(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::RightButton:
+            return TMouseButton::mbRight;
+        case Qt::MiddleButton:
+            return TMouseButton::mbMiddle;
+        default:
+            return TMouseButton::mbLeft;
+    }
+}
+
+}  // namespace
 
 void MouseClicks::Pressed(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;

@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <QWebEnginePage>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 #include "channel/qivdownserver.h"
 #include "newsbrowser/form1.h"
@@ -19,8 +21,12 @@ namespace window_testing {
 
 WindowTest::WindowTest() {
     context_.movie_folder = std::filesystem::current_path();
+    context_.drives = scratch_.Files();
     platform_ = std::make_unique<platform::qt::QtPlatform>(
-        platform::qt::QtPlatformOptions{.record_error_boxes = true, .log_file = {}});
+        platform::qt::QtPlatformOptions{.record_error_boxes = true,
+                                        .log_file = {},
+                                        .private_folder = {},
+                                        .drives = scratch_.Files()});
 }
 
 WindowTest::~WindowTest() {
@@ -69,6 +75,22 @@ bool WindowTest::HoldShowAfterStartup() {
         30000);
     if (loaded) Pump(5000);
     return loaded;
+}
+
+std::optional<QVariant> WindowTest::RunScript(QWebEnginePage* page, const QString& script,
+                                              int timeout_ms) {
+    // The answer lands in storage of its own: it may come after this returns.
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    page->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
+    WaitFor([&] { return answer->has_value(); }, timeout_ms);
+    return *answer;
+}
+
+std::optional<QString> WindowTest::PlainTextOf(QWebEnginePage* page, int timeout_ms) {
+    auto answer = std::make_shared<std::optional<QString>>();
+    page->toPlainText([answer](const QString& text) { *answer = text; });
+    WaitFor([&] { return answer->has_value(); }, timeout_ms);
+    return *answer;
 }
 
 bool WindowTest::WaitFor(const std::function<bool()>& condition, int timeout_ms) {

@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QVariant>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +39,7 @@
 #include "support/sim_show.h"
 #include "window/support/portal.h"
 
+class QWebEnginePage;
 class QWidget;
 
 namespace window_testing {
@@ -67,6 +71,11 @@ class WindowTest : public ::testing::Test {
 
     bool WaitFor(const std::function<bool()>& condition, int timeout_ms);
     void Pump(int ms);
+    // A script's result or the page's text, waited for up to timeout_ms;
+    // nothing when the renderer did not answer in time (a late answer is
+    // dropped safely, as after a renderer was killed).
+    std::optional<QVariant> RunScript(QWebEnginePage* page, const QString& script, int timeout_ms);
+    std::optional<QString> PlainTextOf(QWebEnginePage* page, int timeout_ms);
 
     QWidget* WindowOf(const kit::TForm& form) { return platform_->WindowOf(form); }
     QWidget* WidgetOf(const kit::TComponent& component) { return platform_->WidgetOf(component); }
@@ -86,6 +95,8 @@ class WindowTest : public ::testing::Test {
     // The show's context as start-up makes it; its movie folder is the
     // scratch current directory.
     app::ShowContext& Context() { return context_; }
+    // The show's files ("c:\news.dat" is <scratch>/drives/c/news.dat).
+    const kit::Drives& files() const { return context_.drives; }
     // The windows StartProgram made, as start-up makes them.
     TForm1& MainWindow() { return *windows_.main; }
     Tqivdownserver& ChannelWindow() { return *windows_.channel; }

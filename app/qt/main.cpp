@@ -101,7 +101,8 @@ int main(int argc, char* argv[]) {
     const app::qt::EndSignals end_signals;
     platform::qt::QtPlatform platform({.record_error_boxes = false,
                                        .log_file = kit::DefaultLogFilePath().string(),
-                                       .private_folder = private_folder->Path()});
+                                       .private_folder = private_folder->Path(),
+                                       .drives = context.drives});
 
     std::fprintf(stderr, "newstv %s: show starts at %s (settings: %s)\n", app::settings::kVersion,
                  kit::EscapeControls(settings[app::Setting::NewsHomeUrl]).c_str(),
