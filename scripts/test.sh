@@ -55,8 +55,12 @@ if [ -n "$(ctest --test-dir build -N -L 'window|process' | grep -E '^ +Test +#')
   # and "window-second-lane", about the same time's worth each). Every test
   # serves its portal on free ports, so the lanes never meet.
   python3 tools/make_demo.py --out build/demo-site
+  # -noreset: an X server resets when its last client leaves, and a program
+  # that connects during the reset is refused ("could not connect to
+  # display"); one test's program ending and the next one's starting race
+  # for it.
   run_lane() {  # <X server number> <label> <log>
-    xvfb-run -a -n "$1" -s "-screen 0 1280x800x24" ctest --test-dir build -L "^$2\$" \
+    xvfb-run -a -n "$1" -s "-screen 0 1280x800x24 -noreset" ctest --test-dir build -L "^$2\$" \
       --output-on-failure >"$3" 2>&1
   }
   lanes=("window:99:artifacts/window-lane.log" "process:120:artifacts/process-lane.log"

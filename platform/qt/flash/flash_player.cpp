@@ -98,7 +98,7 @@ std::optional<QByteArray> ReadMovie(QFile& file) {
 }  // namespace
 
 FlashPlayer::FlashPlayer(kit::TForm* owner, kit::Text name, FlashContext& context)
-    : TShockwaveFlash(owner, std::move(name)), context_(&context) {
+    : TShockwaveFlash(owner, std::move(name)), context_(&context), files_(context.Files()) {
     clock_.start();
     view_ = new QWebEngineView();
     view_->setContextMenuPolicy(Qt::NoContextMenu);  // Ruffle draws its own menu
@@ -240,7 +240,7 @@ void FlashPlayer::LoadMovie() {
     // The previous movie's file is no longer needed.
     QFile::remove(movies_.filePath(QString("movie-%1.swf").arg(generation - 2)));
 
-    const auto host = context_ ? context_->Files().HostPath(movie_) : std::nullopt;
+    const auto host = files_.HostPath(movie_);
     QFile file(host ? QFile::decodeName(host->c_str()) : QString());
     const QFileInfo info(file);
     const kit::RefusedFiles::Entry identity{info.absoluteFilePath().toStdString(), info.size(),

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "controls/shockwave_flash.h"
+#include "kit/files.h"
 #include "kit/refused_files.h"
 #include "platform/qt/flash/flash_context.h"
 #include "platform/qt/flash/flash_frame_watch.h"
@@ -61,6 +62,7 @@ class FlashPlayer : public TShockwaveFlash, public widgets::WidgetProvider {
 
     // Gone only when the platform ends before its players.
     QPointer<FlashContext> context_;
+    kit::Drives files_;  // the show's, as the movies are named
     QPointer<QWebEngineView> view_;
     QWebEnginePage* page_ = nullptr;
     QTimer pulse_;

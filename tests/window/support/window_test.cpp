@@ -1,6 +1,7 @@
 #include "window/support/window_test.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -20,6 +21,12 @@
 namespace window_testing {
 
 WindowTest::WindowTest() {
+    // Each test starts with the pointer where a fresh X server puts it, in
+    // the middle of the screen, whatever the last test of this server did
+    // with it (the test command's X servers do not reset between tests).
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QCursor::setPos(screen->geometry().center());
+    }
     context_.movie_folder = std::filesystem::current_path();
     context_.drives = scratch_.Files();
     platform_ = std::make_unique<platform::qt::QtPlatform>(
