@@ -97,6 +97,9 @@ WebContext::WebContext(kit::Drives drives, std::filesystem::path save_folder)
 
 WebContext::~WebContext() {
     for (auto& [id, window] : popup_windows_) delete window.data();
+    // Pop-ups closed as the run ended wait for a deletion the finished event
+    // loop will not run: their pages go now, before the profile they use.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QObject::disconnect(profile_, nullptr, nullptr, nullptr);
     if (sinks_.empty()) {
         delete profile_;
