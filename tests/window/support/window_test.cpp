@@ -84,20 +84,23 @@ bool WindowTest::HoldShowAfterStartup() {
     return loaded;
 }
 
-std::optional<QVariant> WindowTest::RunScript(QWebEnginePage* page, const QString& script,
-                                              int timeout_ms) {
+template <class Answer, class Ask>
+std::optional<Answer> WindowTest::WaitForAnswer(const Ask& ask, int timeout_ms) {
     // The answer lands in storage of its own: it may come after this returns.
-    auto answer = std::make_shared<std::optional<QVariant>>();
-    page->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
+    auto answer = std::make_shared<std::optional<Answer>>();
+    ask([answer](const Answer& value) { *answer = value; });
     WaitFor([&] { return answer->has_value(); }, timeout_ms);
     return *answer;
 }
 
+std::optional<QVariant> WindowTest::RunScript(QWebEnginePage* page, const QString& script,
+                                              int timeout_ms) {
+    return WaitForAnswer<QVariant>([&](auto done) { page->runJavaScript(script, done); },
+                                   timeout_ms);
+}
+
 std::optional<QString> WindowTest::PlainTextOf(QWebEnginePage* page, int timeout_ms) {
-    auto answer = std::make_shared<std::optional<QString>>();
-    page->toPlainText([answer](const QString& text) { *answer = text; });
-    WaitFor([&] { return answer->has_value(); }, timeout_ms);
-    return *answer;
+    return WaitForAnswer<QString>([&](auto done) { page->toPlainText(done); }, timeout_ms);
 }
 
 bool WindowTest::WaitFor(const std::function<bool()>& condition, int timeout_ms) {

@@ -102,6 +102,11 @@ class WindowTest : public ::testing::Test {
     Tqivdownserver& ChannelWindow() { return *windows_.channel; }
 
   private:
+    // Asks the engine (ask gets the callback to hand it) and waits for its
+    // answer.
+    template <class Answer, class Ask>
+    std::optional<Answer> WaitForAnswer(const Ask& ask, int timeout_ms);
+
     testing_support::ScratchDir scratch_;
     app::ShowContext context_;
     app::ShowWindows windows_;
